@@ -1,0 +1,148 @@
+// Event-stream parsing throughput against a baseline that only cuts the same chunks into lines.
+#include "chatcompletionstreamparser.h"
+#include "streamfixture.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <QStringDecoder>
+
+using namespace quorvel;
+using namespace quorvel::bench;
+
+namespace {
+
+// Cuts lines with the same buffering as the parser and does nothing with them.
+qsizetype splitLines(const QList<QByteArray> &chunks)
+{
+    QByteArray buffer;
+    qsizetype lines = 0;
+    qsizetype start = 0;
+    for (const QByteArray &chunk : chunks) {
+        const qsizetype scanFrom = buffer.size();
+        buffer.append(chunk);
+        const char *data = buffer.constData();
+        for (qsizetype at = scanFrom;;) {
+            const auto *feed
+                = static_cast<const char *>(std::memchr(data + at, '\n', std::size_t(buffer.size() - at)));
+            if (!feed)
+                break;
+            ++lines;
+            at = start = feed - data + 1;
+        }
+        buffer.remove(0, start);
+        start = 0;
+    }
+    return lines;
+}
+
+// The plain way to cut an event stream into lines of text: decode each chunk, append it to a text
+// buffer, take every complete line as a trimmed string. No JSON.
+qsizetype splitTextLines(const QList<QByteArray> &chunks)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString buffer;
+    qsizetype lines = 0;
+    for (const QByteArray &chunk : chunks) {
+        const qsizetype scanFrom = buffer.size();
+        buffer += decoder.decode(chunk);
+        qsizetype start = 0;
+        for (qsizetype at = buffer.indexOf(u'\n', scanFrom); at >= 0; at = buffer.indexOf(u'\n', start)) {
+            const QString line = buffer.mid(start, at - start).trimmed();
+            lines += line.isEmpty() ? 0 : 1;
+            start = at + 1;
+        }
+        buffer.remove(0, start);
+    }
+    return lines;
+}
+
+qsizetype parse(const QList<QByteArray> &chunks)
+{
+    ChatCompletionStreamParser parser;
+    QString piece;
+    qsizetype pieces = 0;
+    for (const QByteArray &chunk : chunks) {
+        if (!parser.feed(chunk))
+            return -1;
+        ChatCompletionStreamParser::Next step;
+        while ((step = parser.next(piece)) == ChatCompletionStreamParser::Next::Piece)
+            ++pieces;
+        if (step == ChatCompletionStreamParser::Next::Done)
+            break;
+    }
+    return pieces;
+}
+
+double bestOf(int runs, const std::function<qsizetype()> &work, qsizetype &result)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        result = work();
+        best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+void compare(const char *name, const QList<QByteArray> &chunks, qsizetype bytes)
+{
+    qsizetype lines = 0;
+    qsizetype textLines = 0;
+    qsizetype pieces = 0;
+    const double baseline = bestOf(
+        5, [&] { return splitLines(chunks); }, lines);
+    const double text = bestOf(
+        5, [&] { return splitTextLines(chunks); }, textLines);
+    const double parser = bestOf(
+        5, [&] { return parse(chunks); }, pieces);
+    const double megabytes = double(bytes) / 1e6;
+    std::printf("%s: %.1f MB in %lld chunks, %lld lines, %lld pieces\n", name, megabytes,
+        static_cast<long long>(chunks.size()), static_cast<long long>(lines), static_cast<long long>(pieces));
+    std::printf("  baseline: byte lines   %8.1f ms  %8.1f MB/s\n", baseline * 1e3, megabytes / baseline);
+    std::printf("  baseline: text lines   %8.1f ms  %8.1f MB/s\n", text * 1e3, megabytes / text);
+    std::printf("  parser                 %8.1f ms  %8.1f MB/s\n", parser * 1e3, megabytes / parser);
+    std::printf(
+        "  ratio parser/byte lines %.2fx, parser/text lines %.2fx\n", parser / baseline, parser / text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    // Keep freed memory in the heap: fresh pages are costly on virtual machines and would be
+    // measured instead of the parser.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+    // About 10 MB of typical events in network-sized chunks.
+    if (only.isEmpty() || only == "recorded") {
+        const QByteArray stream = recordedStream(48000);
+        compare("recorded stream", chunked(stream, 4096), stream.size());
+    }
+
+    // One long line in small chunks: the cost per byte must stay the same as the line grows.
+    if (only.isEmpty() || only == "long") {
+        double perMegabyte[2] = {};
+        const int sizes[2] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            QByteArray line = "data: {\"choices\":[{\"delta\":{\"content\":\"";
+            line += QByteArray(sizes[i] * 1024 * 1024, 'x');
+            line += "\"}}]}\n";
+            const QList<QByteArray> chunks = chunked(line, 256);
+            qsizetype pieces = 0;
+            perMegabyte[i] = bestOf(
+                                 3, [&] { return parse(chunks); }, pieces)
+                / sizes[i];
+            std::printf("one %d MB line in chunks of up to 256 bytes: %.1f ms per MB\n", sizes[i],
+                perMegabyte[i] * 1e3);
+        }
+        std::printf("  ratio cost per byte 8 MB/1 MB line %.2fx\n", perMegabyte[1] / perMegabyte[0]);
+    }
+    return 0;
+}

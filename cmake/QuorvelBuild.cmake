@@ -1,0 +1,47 @@
+# quorvel_add_test(<name> LABEL unit|qml|e2e SOURCES … LIBS …)
+# One executable and one ctest per test file; the test's name carries its label as prefix.
+function(quorvel_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    add_test(NAME ${ARG_LABEL}.${name} COMMAND ${name})
+    set_tests_properties(${ARG_LABEL}.${name} PROPERTIES
+        LABELS ${ARG_LABEL}
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${ARG_ENV}")
+endfunction()
+
+# quorvel_add_subdirs(): adds every folder below the current one that has a CMakeLists.txt,
+# looking through folders that have none (features/<feature>/data, …), in name order.
+function(quorvel_add_subdirs)
+    set(dir ${ARGN})
+    if(NOT dir)
+        set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${dir}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        set(full ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+        if(NOT IS_DIRECTORY ${full})
+            continue()
+        endif()
+        if(EXISTS ${full}/CMakeLists.txt)
+            add_subdirectory(${child})
+        else()
+            quorvel_add_subdirs(${full})
+        endif()
+    endforeach()
+endfunction()
+
+# quorvel_app_library(<target>): links an area's library into the shared app library.
+function(quorvel_app_library target)
+    set_property(GLOBAL APPEND PROPERTY QUORVEL_APP_LIBRARIES ${target})
+endfunction()

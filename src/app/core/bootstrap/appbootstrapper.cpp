@@ -1,0 +1,144 @@
+#include "appbootstrapper.h"
+
+#include "appdatabase.h"
+#include "boxproviders.h"
+#include "boxstore.h"
+#include "connection/databaseconnection.h"
+#include "error/appexception.h"
+#include "filelock.h"
+#include "platform/platformproviders.h"
+#include "settingskeys.h"
+
+#include <QCoroFuture>
+#include <SQLiteCpp/Database.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPromise>
+#include <QtConcurrent>
+#include <QtDebug>
+
+namespace quorvel {
+
+namespace {
+
+// Until the records layer installs its seeder, the first statement still opens and migrates the file.
+QCoro::Task<void> openDatabaseOnly(std::shared_ptr<AppDatabase> database)
+{
+    co_await database->run([](SQLite::Database &db) { db.exec("SELECT 1"); });
+}
+
+void removeStaleLockFiles(const QString &boxDirectory)
+{
+    try {
+        QDir dir(boxDirectory);
+        if (!dir.exists())
+            return;
+        const auto entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            const QString path = entry.filePath();
+            if (!path.endsWith(QStringLiteral(".lock")))
+                continue;
+            // Taking the lock first keeps the file of a box that is still open (here or in another
+            // running instance): deleting it would let a second instance open the same box.
+            QString error;
+            detail::FileLock probe;
+            if (probe.acquire(path, &error)) {
+                probe.release(); // deletes the stale file
+                if (QFileInfo::exists(path))
+                    error = QStringLiteral("the file could not be removed");
+            }
+            if (!error.isEmpty())
+                qDebug().noquote() << QStringLiteral("Failed to delete Tessil lock file: %1, %2").arg(path, error);
+        }
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("Failed to cleanup Tessil lock files: %1").arg(errorText(e));
+    }
+}
+
+} // namespace
+
+const Provider<DatabaseSeedStep> databaseSeedStepProvider{
+    "databaseSeedStepProvider", [](Ref &) { return std::make_shared<DatabaseSeedStep>(openDatabaseOnly); }};
+
+AppBootstrapper::Services AppBootstrapper::servicesFrom(ProviderContainer &container)
+{
+    return {
+        .boxStore = container.read(boxStoreProvider),
+        .directories = container.read(standardDirectoriesProvider),
+        .seed = *container.read(databaseSeedStepProvider),
+    };
+}
+
+namespace {
+
+QCoro::Task<std::shared_ptr<Box>> prepareAndOpen(BoxStore &store, QString boxDirectory, QString name,
+                                                QFuture<bool> prepared)
+{
+    const bool created = co_await prepared;
+    if (!created)
+        throw AppException(QStringLiteral("Cannot create the box directory %1").arg(boxDirectory));
+    store.init(boxDirectory);
+    auto box = co_await store.openBox(name);
+    co_return box;
+}
+
+} // namespace
+
+// Plain entry point: GCC 12 miscompiles lambdas and locals held across co_await in some coroutine
+// bodies, so the directory work is started here and only awaited in the coroutine.
+QCoro::Task<std::shared_ptr<Box>> openSettingsBox(BoxStore &store, const StandardDirectories &directories,
+                                                 QString name)
+{
+    const auto support = directories.applicationSupport();
+    if (!support) {
+        return [](QString) -> QCoro::Task<std::shared_ptr<Box>> {
+            throw AppException(QStringLiteral("No application-support directory on this system"));
+            co_return std::shared_ptr<Box>();
+        }(name);
+    }
+    QString boxDirectory = QDir(*support).filePath(QStringLiteral("tessil_data"));
+    QFuture<bool> prepared = QtConcurrent::run([boxDirectory] {
+        removeStaleLockFiles(boxDirectory);
+        return QDir().mkpath(boxDirectory);
+    });
+    return prepareAndOpen(store, std::move(boxDirectory), std::move(name), std::move(prepared));
+}
+
+QCoro::Task<AppBootstrapResult> AppBootstrapper::bootstrap()
+{
+    // Copies: the services must outlive every suspension even if the bootstrapper does not.
+    const auto store = services_.boxStore;
+    const auto directories = services_.directories;
+    const auto seed = services_.seed;
+
+    auto settingsBox = co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::appSettingsUi));
+    co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::aiAppLauncherState));
+    co_await store->openBox(QString::fromLatin1(BoxNames::aiAppEnabledStates));
+    co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::versionUpdateState));
+
+    auto database = std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(directories));
+    co_await seed(database);
+
+    co_return AppBootstrapResult{.settingsBox = std::move(settingsBox), .database = std::move(database)};
+}
+
+QFuture<AppBootstrapResult> startBootstrap(AppBootstrapper::Services services)
+{
+    auto promise = std::make_shared<QPromise<AppBootstrapResult>>();
+    promise->start();
+    auto future = promise->future();
+    [](std::shared_ptr<QPromise<AppBootstrapResult>> promise,
+       AppBootstrapper::Services services) -> QCoro::Task<void> {
+        try {
+            AppBootstrapper bootstrapper(std::move(services));
+            promise->addResult(co_await bootstrapper.bootstrap());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    }(promise, std::move(services));
+    return future;
+}
+
+} // namespace quorvel

@@ -1,0 +1,55 @@
+#include "appinitnotifier.h"
+
+#include "error/appexception.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QTimer>
+
+namespace quorvel {
+
+AppInitState AppInitState::copyWith(Status newStatus, Patch patch) const
+{
+    AppInitState copy = *this;
+    copy.status = newStatus;
+    if (patch.clearError)
+        copy.errorMessage.reset();
+    else if (patch.errorMessage)
+        copy.errorMessage = patch.errorMessage;
+    if (patch.result)
+        copy.result = std::move(patch.result);
+    return copy;
+}
+
+AppInitNotifier::AppInitNotifier(ProviderContainer &scope)
+    : scope_(scope), pending_(*scope.read(bootstrapResultFutureProvider))
+{
+    QTimer::singleShot(0, this, [this] { initialise(); });
+}
+
+void AppInitNotifier::setState(AppInitState state)
+{
+    state_ = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> AppInitNotifier::initialise()
+{
+    QPointer<AppInitNotifier> self(this);
+    setState(state_.copyWith(AppInitState::Status::loading, {.clearError = true}));
+    try {
+        QFuture<AppBootstrapResult> future =
+            pending_ ? *pending_ : startBootstrap(AppBootstrapper::servicesFrom(scope_));
+        AppBootstrapResult result = co_await future;
+        if (self)
+            setState(state_.copyWith(AppInitState::Status::ready, {.result = std::move(result)}));
+    } catch (const std::exception &e) {
+        if (self)
+            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+    } catch (...) {
+        if (self)
+            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = QStringLiteral("Unknown error")}));
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "appbootstrapper.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quorvel {
+
+/// @brief Optional inputs of AppInitState::copyWith; what is not given keeps its value.
+struct AppInitStatePatch {
+    std::optional<QString> errorMessage;
+    std::optional<AppBootstrapResult> result;
+    bool clearError = false;
+};
+
+/// @brief The state of start-up: idle → loading → ready or error; ready and error are final.
+struct AppInitState {
+    enum class Status { idle, loading, ready, error };
+    using Patch = AppInitStatePatch;
+
+    Status status = Status::idle;
+    std::optional<QString> errorMessage;
+    std::optional<AppBootstrapResult> result;
+
+    [[nodiscard]] AppInitState copyWith(Status newStatus, Patch patch = {}) const;
+};
+
+/// @brief Runs (or awaits) the bootstrap once and publishes its outcome to the gate.
+class AppInitNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the provider container")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
+
+public:
+    enum class Status { Idle, Loading, Ready, Error };
+    Q_ENUM(Status)
+
+    /// Reads the pending bootstrap from the scope and schedules the initialisation right after.
+    explicit AppInitNotifier(ProviderContainer &scope);
+
+    [[nodiscard]] const AppInitState &state() const { return state_; }
+    [[nodiscard]] Status status() const { return static_cast<Status>(state_.status); }
+    [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
+    [[nodiscard]] bool hasResult() const { return state_.result.has_value(); }
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    QCoro::Task<void> initialise();
+    void setState(AppInitState state);
+
+    ProviderContainer &scope_;
+    std::optional<QFuture<AppBootstrapResult>> pending_;
+    AppInitState state_;
+};
+
+inline const Provider<AppInitNotifier> appInitProvider{
+    "appInitProvider", [](Ref &ref) { return std::make_shared<AppInitNotifier>(ref.container()); }};
+
+} // namespace quorvel

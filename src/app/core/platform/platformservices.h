@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace quorvel {
+
+/// @brief The standard per-user directories the application stores its data in.
+class StandardDirectories {
+public:
+    virtual ~StandardDirectories() = default;
+    [[nodiscard]] virtual std::optional<QString> applicationSupport() const = 0;
+    [[nodiscard]] virtual std::optional<QString> documents() const = 0;
+    [[nodiscard]] virtual std::optional<QString> temporary() const = 0;
+};
+
+/// @brief The running application's version name ("2.1.5") and build number ("215").
+class PackageInfo {
+public:
+    virtual ~PackageInfo() = default;
+    [[nodiscard]] virtual QString versionName() const = 0;
+    [[nodiscard]] virtual QString buildNumber() const = 0;
+};
+
+/// @brief Opens addresses in an external application.
+class UrlLauncher {
+public:
+    virtual ~UrlLauncher() = default;
+    [[nodiscard]] virtual bool canLaunch(const QUrl &url) const = 0;
+    virtual bool launch(const QUrl &url) = 0;
+};
+
+/// @brief The system clipboard (text only).
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    [[nodiscard]] virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
+/// @brief Whole-file reads and writes; writes replace the target atomically and reach the disk.
+class FileService {
+public:
+    virtual ~FileService() = default;
+    /// Throws AppException with the system's reason on failure.
+    [[nodiscard]] virtual QByteArray readAll(const QString &path) const = 0;
+    virtual void writeAll(const QString &path, const QByteArray &bytes) = 0;
+};
+
+/// @brief The system's "reduce motion" accessibility setting.
+class MotionPreference {
+public:
+    virtual ~MotionPreference() = default;
+    [[nodiscard]] virtual bool reduceMotion() const = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,122 @@
+#include "databaseconnection.h"
+
+#include "error/appexception.h"
+#include "platform/platformservices.h"
+#include "schemamigration.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
+
+#include <mutex>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+// SQLite reads this global without a lock, so it is set once, before any connection of the
+// process opens, and never changed afterwards.
+void setTemporaryDirectoryOnce(const std::optional<QString> &directory)
+{
+    static std::once_flag once;
+    std::call_once(once, [&directory] {
+        if (!directory || directory->isEmpty() || !QDir().mkpath(*directory))
+            return;
+        const QByteArray path = QDir::toNativeSeparators(*directory).toUtf8();
+#ifdef Q_OS_WIN
+        sqlite3_win32_set_directory8(SQLITE_WIN32_TEMP_DIRECTORY_TYPE, path.constData());
+#else
+        sqlite3_temp_directory = sqlite3_mprintf("%s", path.constData());
+#endif
+    });
+}
+
+QString joinPath(const QString &directory, const QString &name)
+{
+    if (directory.endsWith(QLatin1Char('/')) || directory.endsWith(QDir::separator()))
+        return directory + name;
+    return directory + QDir::separator() + name;
+}
+
+} // namespace
+
+TransactionScope::TransactionScope(SQLite::Database &db)
+    : db_(db)
+{
+    db_.exec("BEGIN IMMEDIATE");
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (open_)
+        db_.tryExec("ROLLBACK");
+}
+
+void TransactionScope::commit()
+{
+    db_.exec("COMMIT");
+    open_ = false;
+}
+
+DatabaseConnection::DatabaseConnection(std::shared_ptr<StandardDirectories> directories, DatabaseClock clock)
+    : directories_(std::move(directories))
+    , clock_(std::move(clock))
+{
+    worker_.setObjectName(QStringLiteral("quorvel-database"));
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
+}
+
+DatabaseConnection::DatabaseConnection(QString filePath, DatabaseClock clock)
+    : filePath_(std::move(filePath))
+    , clock_(std::move(clock))
+{
+    worker_.setObjectName(QStringLiteral("quorvel-database"));
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    worker_.waitForDone();
+    db_.reset();
+}
+
+QString DatabaseConnection::filePath() const
+{
+    if (!directories_)
+        return filePath_;
+    const std::optional<QString> documents = directories_->documents();
+    return documents ? joinPath(*documents, QStringLiteral("quorvel.sqlite")) : QString();
+}
+
+void DatabaseConnection::post(QRunnable *job)
+{
+    worker_.start(job);
+}
+
+SQLite::Database &DatabaseConnection::openedDatabase()
+{
+    if (db_)
+        return *db_;
+
+    setTemporaryDirectoryOnce(directories_ ? directories_->temporary() : std::optional(QDir::tempPath()));
+    const QString path = filePath();
+    if (path.isEmpty())
+        throw AppException(QStringLiteral("No documents directory for the database file"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    auto db = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
+    // Readers (the command-line tool) do not block the application's writes.
+    db->exec("PRAGMA journal_mode = WAL");
+    migrateSchema(*db);
+    db_ = std::move(db);
+    return *db_;
+}
+
+} // namespace quorvel

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "databaseclock.h"
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QRunnable>
+#include <QString>
+#include <QThreadPool>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace SQLite {
+class Database;
+}
+
+namespace quorvel {
+
+class StandardDirectories;
+
+/// @brief One BEGIN IMMEDIATE … COMMIT on a connection; rolls back when left without commit().
+class TransactionScope {
+public:
+    explicit TransactionScope(SQLite::Database &db);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope &) = delete;
+    TransactionScope &operator=(const TransactionScope &) = delete;
+
+    void commit();
+
+private:
+    SQLite::Database &db_;
+    bool open_ = true;
+};
+
+/// @brief The application's SQLite connection, owned by one background worker thread.
+///
+/// Constructing it touches no file. The first statement opens the file (creating it), switches it to
+/// WAL and migrates the schema; when that fails, the statement fails and the next one tries again.
+/// Statements run one at a time in the order they were sent. A statement must not wait for another
+/// one of the same connection (it would wait for itself).
+class DatabaseConnection {
+public:
+    /// The file is "quorvel.sqlite" in the documents directory; SQLite's temporary files go to the
+    /// platform's temporary directory.
+    explicit DatabaseConnection(std::shared_ptr<StandardDirectories> directories, DatabaseClock clock = {});
+    explicit DatabaseConnection(QString filePath, DatabaseClock clock = {});
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    /// The file the connection opens; empty when the platform has no documents directory.
+    [[nodiscard]] QString filePath() const;
+
+    /// Runs `fn(SQLite::Database &)` on the worker; the future carries its result or its exception.
+    template <class F> auto run(F fn) -> QFuture<std::invoke_result_t<F, SQLite::Database &>>
+    {
+        using Result = std::invoke_result_t<F, SQLite::Database &>;
+        auto promise = std::make_shared<QPromise<Result>>();
+        QFuture<Result> future = promise->future();
+        promise->start();
+        post(makeJob([this, promise, fn = std::move(fn)]() mutable {
+            const ThreadClockScope clockScope(&clock_);
+            try {
+                SQLite::Database &db = openedDatabase();
+                if constexpr (std::is_void_v<Result>)
+                    fn(db);
+                else
+                    promise->addResult(fn(db));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        }));
+        return future;
+    }
+
+    /// Like run(), inside one transaction that is rolled back when `fn` throws.
+    template <class F> auto runInTransaction(F fn) -> QFuture<std::invoke_result_t<F, SQLite::Database &>>
+    {
+        using Result = std::invoke_result_t<F, SQLite::Database &>;
+        return run([fn = std::move(fn)](SQLite::Database &db) mutable -> Result {
+            TransactionScope transaction(db);
+            if constexpr (std::is_void_v<Result>) {
+                fn(db);
+                transaction.commit();
+            } else {
+                Result result = fn(db);
+                transaction.commit();
+                return result;
+            }
+        });
+    }
+
+private:
+    template <class Job> class Runnable final : public QRunnable {
+    public:
+        explicit Runnable(Job job)
+            : job_(std::move(job))
+        { }
+        void run() override { job_(); }
+
+    private:
+        Job job_;
+    };
+
+    template <class Job> static QRunnable *makeJob(Job job) { return new Runnable<Job>(std::move(job)); }
+
+    void post(QRunnable *job);
+    // Worker thread only.
+    SQLite::Database &openedDatabase();
+
+    std::shared_ptr<StandardDirectories> directories_;
+    QString filePath_;
+    DatabaseClock clock_;
+    std::unique_ptr<SQLite::Database> db_;
+    QThreadPool worker_;
+};
+
+} // namespace quorvel

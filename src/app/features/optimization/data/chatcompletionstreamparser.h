@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <vector>
+
+namespace quorvel {
+
+/// @brief Turns the bytes of a chat-completion event stream into its text pieces.
+///
+/// Pure and incremental: feed() takes each body chunk as it arrives, next() hands out the pieces
+/// of the complete lines one at a time, so a caller can stop between two pieces. Only "data:"
+/// lines count; "[DONE]" ends the stream; anything it cannot understand is skipped. The whole
+/// body must be UTF-8, also across chunk boundaries. Work per byte is constant: lines are found
+/// without rescanning and consumed bytes are dropped, never copied again.
+class ChatCompletionStreamParser {
+public:
+    enum class Next {
+        Piece, ///< `piece` holds the next piece
+        NeedMore, ///< every complete line was examined; feed the next chunk
+        Done, ///< "[DONE]" was seen; nothing after it counts
+    };
+
+    ChatCompletionStreamParser();
+
+    /// Appends one chunk. False when it holds bytes that are not UTF-8; the stream is then broken.
+    [[nodiscard]] bool feed(QByteArrayView chunk);
+
+    /// Examines the buffered lines up to the next piece.
+    [[nodiscard]] Next next(QString &piece);
+
+    /// At the end of the body: false when it stopped inside a multi-byte character. The text of an
+    /// unterminated last line is dropped either way. Call once.
+    [[nodiscard]] bool finish();
+
+    [[nodiscard]] bool isDone() const { return done_; }
+
+private:
+    static constexpr qsizetype validationSlice = 4096;
+
+    QStringDecoder validator_;
+    std::vector<QChar> scratch_;
+    QByteArray buffer_;
+    qsizetype lineStart_ = 0; // first byte not yet consumed
+    qsizetype scanFrom_ = 0; // no line feed before this offset
+    bool done_ = false;
+};
+
+} // namespace quorvel

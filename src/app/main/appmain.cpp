@@ -1,0 +1,71 @@
+#include "appmain.h"
+
+#include "appbootstrapper.h"
+#include "appscope.h"
+#include "error/appexception.h"
+#include "platform/platformproviders.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QtDebug>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Quorvel_BootstrapPlugin)
+
+namespace quorvel {
+
+namespace {
+
+template <class T> void registerService(PlatformRegistry &registry, const char *service, const Provider<T> &provider,
+                                        const std::function<std::shared_ptr<T>()> &create)
+{
+    try {
+        registry.overrides.push_back(overrideWithValue(provider, create()));
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
+    }
+}
+
+} // namespace
+
+void registerPlatformServices(PlatformRegistry &registry)
+{
+    registerService<FileService>(registry, "file dialogs", fileServiceProvider,
+                                 [] { return std::make_shared<QtFileService>(); });
+    registerService<PackageInfo>(registry, "package info", packageInfoProvider,
+                                 [] { return std::make_shared<BuildPackageInfo>(buildVersionText()); });
+    registerService<StandardDirectories>(registry, "path provider", standardDirectoriesProvider,
+                                         [] { return std::make_shared<QtStandardDirectories>(); });
+    registerService<Clipboard>(registry, "share", clipboardProvider, [] { return std::make_shared<QtClipboard>(); });
+    registerService<UrlLauncher>(registry, "url launcher", urlLauncherProvider,
+                                 [] { return std::make_shared<QtUrlLauncher>(); });
+}
+
+bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
+{
+    Q_UNUSED(arguments)
+    auto root = std::make_unique<ProviderContainer>(std::move(registry.overrides));
+    auto rootScope = new AppScope(std::move(root), &view);
+    // The pending bootstrap goes to the init state holder through the root scope.
+    auto pending = startBootstrap(AppBootstrapper::servicesFrom(rootScope->container()));
+    auto nested = std::make_unique<ProviderContainer>(
+        std::vector<ProviderOverride>{overrideWithValue(
+            bootstrapResultFutureProvider, std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
+        &rootScope->container());
+    auto gateScope = new AppScope(std::move(nested), rootScope);
+    QQmlEngine::setObjectOwnership(gateScope, QQmlEngine::CppOwnership);
+
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setInitialProperties({{QStringLiteral("rootScope"), QVariant::fromValue(gateScope)}});
+    view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));
+    if (view.status() == QQuickView::Error) {
+        for (const auto &error : view.errors())
+            qWarning().noquote() << error.toString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvel

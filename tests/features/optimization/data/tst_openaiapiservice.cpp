@@ -1,0 +1,301 @@
+#include "fakehttpserver.h"
+#include "openaiapiservice.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString apiKey = QStringLiteral("sk-secret-4711");
+
+QByteArray sseEvent(const QByteArray &content)
+{
+    return "data: {\"choices\":[{\"delta\":{\"content\":\"" + content
+        + "\"}}]}"
+          "\n\n";
+}
+
+struct StreamResult {
+    QStringList pieces;
+    bool failed = false;
+    QString error;
+    int status = 0;
+};
+
+// Reads the sequence; `onPiece` runs for each piece before the next one is asked for and stops the
+// reading by returning false.
+QCoro::Task<StreamResult> collect(
+    QCoro::AsyncGenerator<QString> pieces, std::function<bool(const QString &)> onPiece = {})
+{
+    StreamResult result;
+    try {
+        QCORO_FOREACH(const QString &piece, pieces)
+        {
+            result.pieces << piece;
+            if (onPiece && !onPiece(piece))
+                break;
+        }
+    } catch (const HttpError &error) {
+        result.failed = true;
+        result.error = error.message();
+        result.status = error.statusCode();
+    } catch (const AppException &error) {
+        result.failed = true;
+        result.error = error.message();
+    }
+    co_return result;
+}
+
+} // namespace
+
+class TestOpenAiApiService : public QObject {
+    Q_OBJECT
+
+private:
+    std::shared_ptr<QNetworkAccessManager> network_ = std::make_shared<QNetworkAccessManager>();
+
+    OpenAiApiService service(HttpTimeouts timeouts = {}) const
+    {
+        return OpenAiApiService(network_, timeouts);
+    }
+
+    StreamResult run(const FakeHttpServer &server, HttpTimeouts timeouts = {})
+    {
+        return QCoro::waitFor(collect(service(timeouts).streamChatCompletion(
+            apiKey, server.url("/v1/chat/completions").toString(), {{"user", "Hi"}}, "m")));
+    }
+
+private slots:
+    void request_isSentInTheWireFormat()
+    {
+        FakeHttpServer server;
+        server.enqueue(HttpScript::events({sseEvent("ok"), "data: [DONE]\n\n"}));
+        const QList<ChatMessage> messages {
+            {"system", QStringLiteral("你是助手")}, {"user", "Rewrite: \"x\""}};
+
+        const auto result = QCoro::waitFor(collect(service().streamChatCompletion(
+            apiKey, server.url("/v1/chat/completions//").toString(), messages, "gpt-4o")));
+
+        QCOMPARE(result.pieces, QStringList {"ok"});
+        QCOMPARE(server.requests().size(), 1);
+        const RecordedRequest &request = server.requests().first();
+        QCOMPARE(request.method, "POST");
+        QCOMPARE(request.path, "/v1/chat/completions");
+        QCOMPARE(request.header("Authorization"), "Bearer " + apiKey.toUtf8());
+        QCOMPARE(request.header("Content-Type"), "application/json");
+        QCOMPARE(request.header("Accept"), "text/event-stream");
+        const QByteArray body
+            = "{\"model\":\"gpt-4o\",\"messages\":[{\"role\":\"system\",\"content\":\"你是助手\"},"
+              "{\"role\":\"user\",\"content\":\"Rewrite: \\\"x\\\"\"}],\"stream\":true}";
+        QCOMPARE(request.body, body);
+    }
+
+    void stream_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("error");
+
+        const QByteArray ni = QStringLiteral("你").toUtf8();
+        QTest::newRow("character split over two chunks")
+            << QList<QByteArray> {"data: {\"choices\":[{\"delta\":{\"content\":\"A" + ni.left(1),
+                   ni.mid(1)
+                       + "\"}}]}"
+                         "\n\ndata: [DONE]\n\n"}
+            << QStringList {"A" + QStringLiteral("你")} << QString();
+        QTest::newRow("data line split over two chunks") << QList<QByteArray> {
+            "data: {\"choices\":[{\"delta\":",
+            "{\"content\":\"whole\"}}]}"
+            "\n\n"} << QStringList {"whole"} << QString();
+        QTest::newRow("CRLF, no space, comments, event and id lines")
+            << QList<QByteArray> {": keep-alive\r\n\r\nevent: delta\r\nid: 1\r\n"
+                                  "data:{\"choices\":[{\"delta\":{\"content\":\"a\"}}]}\r\n\r\n",
+                   "\r\n" + sseEvent("b") + "data: [DONE]\r\n"}
+            << QStringList {"a", "b"} << QString();
+        QTest::newRow("error object as an event is skipped") << QList<QByteArray> {sseEvent("a"),
+            "data: {\"error\":{\"message\":\"busy\"}}\n\n", sseEvent("b")}
+                                                             << QStringList {"a", "b"} << QString();
+        QTest::newRow("closes without end marker")
+            << QList<QByteArray> {sseEvent("a"), sseEvent("b") + "data: {\"cut"} << QStringList {"a", "b"}
+            << QString();
+        QTest::newRow("end marker stops reading")
+            << QList<QByteArray> {sseEvent("a") + "data: [DONE]\n\n", sseEvent("never")} << QStringList {"a"}
+            << QString();
+        QTest::newRow("invalid UTF-8 fails after earlier pieces")
+            << QList<QByteArray> {sseEvent("a"), "data: \xFF\xFE\n\n", sseEvent("never")} << QStringList {"a"}
+            << QStringLiteral("not valid UTF-8");
+    }
+
+    void stream()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, error);
+
+        FakeHttpServer server;
+        server.enqueue(HttpScript::events(chunks, 30));
+        const StreamResult result = run(server);
+
+        QCOMPARE(result.pieces, pieces);
+        QCOMPARE(result.failed, !error.isEmpty());
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+    }
+
+    void badStatus_failsBeforeAnyPiece_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("401 with an error object")
+            << 401 << QByteArray("Unauthorized")
+            << QByteArray("{\"error\":{\"message\":\"Incorrect API key provided: " + apiKey.toUtf8()
+                   + "\",\"type\":\"invalid_request_error\"}}")
+            << QStringList {"HTTP 401 Unauthorized", "127.0.0.1", "Incorrect API key provided"};
+        QTest::newRow("500 with a page")
+            << 500 << QByteArray("Internal Server Error") << QByteArray("<html>oops</html>")
+            << QStringList {"HTTP 500 Internal Server Error"};
+    }
+
+    void badStatus_failsBeforeAnyPiece()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reason);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, expected);
+
+        FakeHttpServer server;
+        server.enqueue(HttpScript::json(status, reason, body));
+        const StreamResult result = run(server);
+
+        QVERIFY(result.failed);
+        QVERIFY(result.pieces.isEmpty());
+        QCOMPARE(result.status, status);
+        for (const QString &part : expected)
+            QVERIFY2(result.error.contains(part), qPrintable(result.error));
+        QVERIFY2(!result.error.contains(apiKey), qPrintable(result.error));
+    }
+
+    void timeouts_data()
+    {
+        QTest::addColumn<bool>("headArrives");
+        QTest::addColumn<QString>("wait");
+
+        QTest::newRow("response head") << false << QStringLiteral("waiting for the response head");
+        QTest::newRow("between chunks") << true << QStringLiteral("waiting between chunks");
+    }
+
+    void timeouts()
+    {
+        QFETCH(bool, headArrives);
+        QFETCH(QString, wait);
+
+        FakeHttpServer server;
+        server.enqueue(
+            headArrives ? HttpScript::events({sseEvent("a")}).stall() : HttpScript().delayHead(60000));
+        const StreamResult result = run(server, {.send = 5s, .receive = 300ms});
+
+        QCOMPARE(result.pieces, headArrives ? QStringList {"a"} : QStringList {});
+        QVERIFY(result.failed);
+        QVERIFY2(result.error.contains(wait), qPrintable(result.error));
+        QVERIFY2(result.error.contains("300 ms"), qPrintable(result.error));
+    }
+
+    // A server that accepts the connection but never reads: a large request cannot be sent.
+    void sendTimeout_namesTheWait()
+    {
+        QTcpServer deaf;
+        QVERIFY(deaf.listen(QHostAddress::LocalHost));
+        deaf.pauseAccepting();
+        const QList<ChatMessage> messages {{"user", QString(16 * 1024 * 1024, u'x')}};
+
+        const auto result = QCoro::waitFor(
+            collect(service({.send = 300ms, .receive = 5s})
+                        .streamChatCompletion(apiKey,
+                            QStringLiteral("http://127.0.0.1:%1/").arg(deaf.serverPort()), messages, "m")));
+
+        QVERIFY(result.failed);
+        QVERIFY2(result.error.contains("300 ms sending the request"), qPrintable(result.error));
+    }
+
+    void abruptDisconnect_failsAfterDeliveredPieces()
+    {
+        FakeHttpServer server;
+        server.enqueue(
+            HttpScript::events({sseEvent("a") + sseEvent("b"), sseEvent("c")}, 30).pause(100).abort());
+        const StreamResult result = run(server);
+
+        QCOMPARE(result.pieces, (QStringList {"a", "b", "c"}));
+        QVERIFY(result.failed);
+        QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1:%1").arg(server.port())),
+            qPrintable(result.error));
+    }
+
+    void connectionRefused_namesTheHost()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+
+        const auto result = QCoro::waitFor(collect(service().streamChatCompletion(
+            apiKey, QStringLiteral("http://127.0.0.1:%1/v1/chat/completions").arg(port), {}, "m")));
+
+        QVERIFY(result.failed);
+        QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(result.error));
+    }
+
+    // The stop button, pressed while a piece is handled or while the next one is awaited, and a
+    // consumer that simply stops reading.
+    void cancel_closesTheConnectionAndEndsTheSequence_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        // The second piece is already buffered in the first case and still on its way in the others.
+        QTest::newRow("while handling the piece")
+            << "now" << QList<QByteArray> {sseEvent("first") + sseEvent("second"), sseEvent("third")};
+        QTest::newRow("while waiting for the next")
+            << "later" << QList<QByteArray> {sseEvent("first"), sseEvent("second"), sseEvent("third")};
+        QTest::newRow("consumer stops reading")
+            << "break" << QList<QByteArray> {sseEvent("first") + sseEvent("second"), sseEvent("third")};
+    }
+
+    void cancel_closesTheConnectionAndEndsTheSequence()
+    {
+        QFETCH(QString, how);
+        QFETCH(QList<QByteArray>, chunks);
+
+        FakeHttpServer server;
+        server.enqueue(HttpScript::events(chunks, 200));
+        QSignalSpy disconnected(&server, &FakeHttpServer::clientDisconnected);
+        CancellationToken stop;
+
+        const auto result = QCoro::waitFor(
+            collect(service().streamChatCompletion(apiKey, server.url("/").toString(), {}, "m", stop),
+                [&](const QString &) {
+                    if (how == "later")
+                        QTimer::singleShot(0, [stop] { stop.cancel(); });
+                    else if (how == "now")
+                        stop.cancel();
+                    return how != "break";
+                }));
+
+        QCOMPARE(result.pieces, QStringList {"first"});
+        QVERIFY(!result.failed);
+        QVERIFY(disconnected.count() > 0 || disconnected.wait());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpenAiApiService)
+#include "tst_openaiapiservice.moc"

@@ -1,0 +1,200 @@
+#include "fakehttpserver.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace quorvel::test {
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+HttpScript::HttpScript(int status, QByteArray reason)
+    : status_(status)
+    , reason_(std::move(reason))
+{ }
+
+HttpScript &HttpScript::header(QByteArray name, QByteArray value)
+{
+    headers_.append({std::move(name), std::move(value)});
+    return *this;
+}
+
+HttpScript &HttpScript::chunk(QByteArray bytes)
+{
+    steps_.append({Step::Write, QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n"});
+    return *this;
+}
+
+HttpScript &HttpScript::body(QByteArray bytes)
+{
+    chunked_ = false;
+    header("Content-Length", QByteArray::number(bytes.size()));
+    steps_.append({Step::Write, std::move(bytes)});
+    return *this;
+}
+
+HttpScript &HttpScript::pause(int milliseconds)
+{
+    steps_.append({Step::Pause, {}, milliseconds});
+    return *this;
+}
+
+HttpScript &HttpScript::stall()
+{
+    steps_.append(Step {Step::Stall, {}});
+    return *this;
+}
+
+HttpScript &HttpScript::abort()
+{
+    steps_.append(Step {Step::Abort, {}});
+    return *this;
+}
+
+HttpScript &HttpScript::delayHead(int milliseconds)
+{
+    headDelay_ = milliseconds;
+    return *this;
+}
+
+HttpScript HttpScript::events(const QList<QByteArray> &chunks, int pauseMs)
+{
+    HttpScript script;
+    script.header("Content-Type", "text/event-stream");
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        if (i > 0 && pauseMs > 0)
+            script.pause(pauseMs);
+        script.chunk(chunks[i]);
+    }
+    return script;
+}
+
+HttpScript HttpScript::json(int status, QByteArray reason, QByteArray body)
+{
+    HttpScript script(status, std::move(reason));
+    script.header("Content-Type", "application/json");
+    script.body(std::move(body));
+    return script;
+}
+
+FakeHttpServer::FakeHttpServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&server_, &QTcpServer::newConnection, this, &FakeHttpServer::onConnection);
+    server_.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl FakeHttpServer::url(const QString &path) const
+{
+    return QUrl(host() + path);
+}
+
+QString FakeHttpServer::host() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void FakeHttpServer::enqueue(HttpScript script)
+{
+    scripts_.append(std::move(script));
+}
+
+void FakeHttpServer::onConnection()
+{
+    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            socket->deleteLater();
+            if (socket->property("closedByServer").toBool())
+                return;
+            ++disconnects_;
+            emit clientDisconnected();
+        });
+    }
+}
+
+void FakeHttpServer::onData(QTcpSocket *socket)
+{
+    // A connection carries one request; its bytes are kept on the socket until complete.
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    socket->setProperty("buffer", buffer);
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return;
+    RecordedRequest request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    request.path = requestLine.value(1);
+    qsizetype length = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon < 0)
+            continue;
+        request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+        if (request.headers.last().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            length = request.headers.last().second.toLongLong();
+    }
+    if (buffer.size() < headEnd + 4 + length)
+        return;
+    request.body = buffer.mid(headEnd + 4, length);
+    socket->setProperty("answered", true);
+    requests_.append(request);
+
+    HttpScript script = scripts_.isEmpty() ? HttpScript::json(404, "Not Found", "{}")
+                                           : (scripts_.size() > 1 ? scripts_.takeFirst() : scripts_.first());
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(script.status_) + ' ' + script.reason_ + "\r\n";
+    for (const auto &[name, value] : std::as_const(script.headers_))
+        head += name + ": " + value + "\r\n";
+    if (script.chunked_)
+        head += "Transfer-Encoding: chunked\r\n";
+    head += "Connection: close\r\n\r\n";
+    script.steps_.prepend({HttpScript::Step::Write, head});
+    if (script.headDelay_ > 0)
+        script.steps_.prepend({HttpScript::Step::Pause, {}, script.headDelay_});
+    emit requestReceived();
+    play(socket, script, 0);
+}
+
+void FakeHttpServer::play(QTcpSocket *socket, const HttpScript &script, qsizetype step)
+{
+    for (; step < script.steps_.size(); ++step) {
+        const auto &current = script.steps_[step];
+        switch (current.kind) {
+        case HttpScript::Step::Write:
+            socket->write(current.bytes);
+            socket->flush();
+            break;
+        case HttpScript::Step::Pause:
+            QTimer::singleShot(current.milliseconds, socket,
+                [this, socket, script, step] { play(socket, script, step + 1); });
+            return;
+        case HttpScript::Step::Stall:
+            return;
+        case HttpScript::Step::Abort:
+            socket->setProperty("closedByServer", true);
+            socket->abort();
+            return;
+        }
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (script.chunked_)
+        socket->write("0\r\n\r\n");
+    socket->setProperty("closedByServer", true);
+    socket->disconnectFromHost();
+}
+
+} // namespace quorvel::test
