@@ -1,8 +1,10 @@
-// Event-stream parsing throughput against a baseline that only cuts the same chunks into lines.
+// Event-stream parsing throughput against a baseline that only cuts the same chunks into lines
+// (CPU time of the measuring thread, best of several runs).
 #include "chatcompletionstreamparser.h"
 #include "streamfixture.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,13 +80,21 @@ qsizetype parse(const QList<QByteArray> &chunks)
     return pieces;
 }
 
+// CPU time of this thread: other work on a shared machine does not count.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double bestOf(int runs, const std::function<qsizetype()> &work, qsizetype &result)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         result = work();
-        best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
+        best = std::min(best, threadSeconds() - start);
     }
     return best;
 }

@@ -7,6 +7,11 @@
 
 namespace quorvel {
 
+class AIAppConfigDao;
+class ApiConfigDao;
+class HistoryDao;
+class TemplateDao;
+
 /// @brief The application's database: the four tables on one lazily opened connection.
 /// One instance per process, handed out by appDatabaseProvider.
 class AppDatabase {
@@ -23,11 +28,18 @@ public:
     template <class F> auto run(F fn) { return connection_->run(std::move(fn)); }
     template <class F> auto runInTransaction(F fn) { return connection_->runInTransaction(std::move(fn)); }
 
-    // The access objects (aIAppConfigDao(), apiConfigDao(), templateDao(), historyDao()) are
-    // created here on first use and live as long as the database.
+    // The access objects, created on first use and kept as long as the database (UI thread only).
+    [[nodiscard]] AIAppConfigDao &aIAppConfigDao();
+    [[nodiscard]] ApiConfigDao &apiConfigDao();
+    [[nodiscard]] TemplateDao &templateDao();
+    [[nodiscard]] HistoryDao &historyDao();
 
 private:
     std::shared_ptr<DatabaseConnection> connection_;
+    std::unique_ptr<AIAppConfigDao> aIAppConfigDao_;
+    std::unique_ptr<ApiConfigDao> apiConfigDao_;
+    std::unique_ptr<TemplateDao> templateDao_;
+    std::unique_ptr<HistoryDao> historyDao_;
 };
 
 } // namespace quorvel

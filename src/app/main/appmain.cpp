@@ -6,7 +6,10 @@
 #include "platform/platformproviders.h"
 
 #include <QQmlEngine>
+#include <QCoreApplication>
+#include <QImage>
 #include <QQuickView>
+#include <QTimer>
 #include <QtDebug>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -26,6 +29,24 @@ template <class T> void registerService(PlatformRegistry &registry, const char *
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
     }
+}
+
+// For reviewing screens: QUORVEL_SCREENSHOT=file.png saves the window after
+// QUORVEL_SCREENSHOT_DELAY milliseconds (default 3000) and quits.
+void scheduleScreenshot(QQuickView &view)
+{
+    const QString path = qEnvironmentVariable("QUORVEL_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    bool ok = false;
+    int delay = qEnvironmentVariableIntValue("QUORVEL_SCREENSHOT_DELAY", &ok);
+    if (!ok)
+        delay = 3000;
+    QTimer::singleShot(delay, &view, [&view, path] {
+        if (!view.grabWindow().save(path))
+            qWarning().noquote() << "Cannot save the screenshot to" << path;
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace
@@ -65,6 +86,7 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
             qWarning().noquote() << error.toString();
         return false;
     }
+    scheduleScreenshot(view);
     return true;
 }
 

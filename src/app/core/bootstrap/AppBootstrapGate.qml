@@ -1,4 +1,5 @@
 import QtQuick
+import Quorvel.Bootstrap
 
 // Shows nothing until start-up is ready, then the application inside the gate's nested scope.
 Item {

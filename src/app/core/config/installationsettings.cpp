@@ -22,7 +22,7 @@ const QHash<QString, QString> &defaultProviderHosts()
         {QStringLiteral("moonshot"), QStringLiteral("https://api.moonshot.cn")},
         {QStringLiteral("zhipu"), QStringLiteral("https://open.bigmodel.cn")},
         {QStringLiteral("zevrin"), QStringLiteral("https://api.zevrin.quorvel.app")},
-        {QStringLiteral("baidu"), QStringLiteral("https://qianfan.baidubce.com")},
+        {QStringLiteral("baidu"), QStringLiteral("https://aip.baidubce.com")},
         {QStringLiteral("tencent"), QStringLiteral("https://api.hunyuan.cloud.tencent.com")},
         {QStringLiteral("openRouter"), QStringLiteral("https://openrouter.ai")},
     };

@@ -22,33 +22,33 @@ void HttpExchange::Closer::operator()(HttpExchange *exchange) const
     exchange->deleteLater();
 }
 
-HttpExchange::HttpExchange(HttpRequestSpec spec)
-    : spec_(std::move(spec))
+HttpExchange::HttpExchange(HttpRequest request)
+    : request_(std::move(request))
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &HttpExchange::onDeadline);
 }
 
-HttpExchange::Handle HttpExchange::start(QNetworkAccessManager &network, HttpRequestSpec spec)
+HttpExchange::Handle HttpExchange::start(QNetworkAccessManager &network, HttpRequest request)
 {
-    Handle exchange(new HttpExchange(std::move(spec)));
+    Handle exchange(new HttpExchange(std::move(request)));
     exchange->send(network);
     return exchange;
 }
 
 void HttpExchange::send(QNetworkAccessManager &network)
 {
-    if (spec_.cancellation.isCancelled()) {
+    if (request_.cancellation.isCancelled()) {
         cancelled_ = true;
         phase_ = Phase::Done;
         return;
     }
-    connect(spec_.cancellation.state(), &CancellationState::cancelled, this, &HttpExchange::onCancelled);
+    connect(request_.cancellation.state(), &CancellationState::cancelled, this, &HttpExchange::onCancelled);
 
-    QNetworkRequest request(spec_.url);
-    for (const auto &[name, value] : std::as_const(spec_.headers))
-        request.setRawHeader(name, value);
-    reply_ = network.sendCustomRequest(request, spec_.method, spec_.body);
+    QNetworkRequest networkRequest(request_.url);
+    for (const auto &[name, value] : std::as_const(request_.headers))
+        networkRequest.setRawHeader(name, value);
+    reply_ = network.sendCustomRequest(networkRequest, request_.method, request_.body);
     // The request counts as sent once its whole body went out; the client's requestSent() comes
     // right after the header already.
     connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -60,11 +60,11 @@ void HttpExchange::send(QNetworkAccessManager &network)
     connect(reply_, &QNetworkReply::finished, this, &HttpExchange::onFinished);
     // Without a body there is nothing to send that the client reports on: the whole wait until
     // the head counts as waiting for the response.
-    if (spec_.body.isEmpty()) {
+    if (request_.body.isEmpty()) {
         phase_ = Phase::AwaitingHead;
-        arm(spec_.timeouts.receive);
+        arm(request_.timeouts.receive);
     } else {
-        arm(spec_.timeouts.send);
+        arm(request_.timeouts.send);
     }
 }
 
@@ -72,7 +72,7 @@ void HttpExchange::close()
 {
     waiter_ = {};
     deadline_.stop();
-    disconnect(spec_.cancellation.state(), nullptr, this, nullptr);
+    disconnect(request_.cancellation.state(), nullptr, this, nullptr);
     releaseReply();
     phase_ = Phase::Done;
 }
@@ -106,7 +106,7 @@ void HttpExchange::onRequestSent()
     if (phase_ != Phase::Sending)
         return;
     phase_ = Phase::AwaitingHead;
-    arm(spec_.timeouts.receive);
+    arm(request_.timeouts.receive);
 }
 
 void HttpExchange::onHead()
@@ -121,7 +121,7 @@ void HttpExchange::onHead()
     if (statusCode_ >= 300 && statusCode_ < 400 && !reply_->isFinished())
         return;
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
-    arm(spec_.timeouts.receive);
+    arm(request_.timeouts.receive);
 }
 
 void HttpExchange::onReadyRead()
@@ -129,9 +129,9 @@ void HttpExchange::onReadyRead()
     onHead();
     if (phase_ == Phase::ErrorBody) {
         collectErrorBody();
-        arm(spec_.timeouts.receive);
+        arm(request_.timeouts.receive);
     } else if (phase_ == Phase::Body) {
-        arm(spec_.timeouts.receive);
+        arm(request_.timeouts.receive);
         wake();
     }
 }
@@ -229,16 +229,16 @@ void HttpExchange::resumeWaiter()
 
 QString HttpExchange::host() const
 {
-    const QString name = spec_.url.host();
+    const QString name = request_.url.host();
     if (name.isEmpty())
-        return spec_.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-    return spec_.url.port() < 0 ? name : name + u':' + QString::number(spec_.url.port());
+        return request_.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    return request_.url.port() < 0 ? name : name + u':' + QString::number(request_.url.port());
 }
 
 QString HttpExchange::redacted(QString text) const
 {
-    if (!spec_.secret.isEmpty())
-        text.replace(spec_.secret, QStringLiteral("***"));
+    if (!request_.secret.isEmpty())
+        text.replace(request_.secret, QStringLiteral("***"));
     return text;
 }
 

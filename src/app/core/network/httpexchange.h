@@ -29,7 +29,7 @@ struct HttpTimeouts {
 };
 
 /// @brief What HttpExchange sends.
-struct HttpRequestSpec {
+struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
     QList<std::pair<QByteArray, QByteArray>> headers;
@@ -70,7 +70,7 @@ public:
     };
 
     /// Sends the request (nothing is sent when the token is already cancelled).
-    [[nodiscard]] static Handle start(QNetworkAccessManager &network, HttpRequestSpec spec);
+    [[nodiscard]] static Handle start(QNetworkAccessManager &network, HttpRequest request);
 
     /// The next bytes of the response body; empty at the end of the body or after cancellation.
     /// Throws HttpError on connection failures, time-outs and statuses outside 200–299, after the
@@ -87,7 +87,7 @@ public:
 private:
     enum class Phase { Sending, AwaitingHead, Body, ErrorBody, Done };
 
-    explicit HttpExchange(HttpRequestSpec spec);
+    explicit HttpExchange(HttpRequest request);
     void send(QNetworkAccessManager &network);
 
     [[nodiscard]] bool hasEvent() const;
@@ -112,7 +112,7 @@ private:
     [[nodiscard]] HttpError statusError() const;
     [[nodiscard]] HttpError networkError() const;
 
-    HttpRequestSpec spec_;
+    HttpRequest request_;
     QPointer<QNetworkReply> reply_;
     QTimer deadline_;
     Phase phase_ = Phase::Sending;

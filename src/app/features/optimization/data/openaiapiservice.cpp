@@ -21,10 +21,10 @@ QByteArray requestBody(const QString &model, const QList<ChatMessage> &messages)
 
 // Runs on its own copies so the sequence does not depend on the service staying alive.
 QCoro::AsyncGenerator<QString> streamPieces(
-    std::shared_ptr<QNetworkAccessManager> network, HttpRequestSpec spec)
+    std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
 {
-    const QString host = spec.url.host();
-    const auto exchange = HttpExchange::start(*network, std::move(spec));
+    const QString host = request.url.host();
+    const auto exchange = HttpExchange::start(*network, std::move(request));
     ChatCompletionStreamParser parser;
     QString piece;
     for (;;) {
@@ -60,19 +60,19 @@ QCoro::AsyncGenerator<QString> OpenAiApiService::streamChatCompletion(QString ap
 {
     while (url.endsWith(u'/'))
         url.chop(1);
-    HttpRequestSpec spec;
-    spec.method = "POST";
-    spec.url = QUrl(url);
-    spec.headers = {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(url);
+    request.headers = {
         {"Authorization", "Bearer " + apiKey.toUtf8()},
         {"Content-Type", "application/json"},
         {"Accept", "text/event-stream"},
     };
-    spec.body = requestBody(model, messages);
-    spec.timeouts = timeouts_;
-    spec.secret = apiKey;
-    spec.cancellation = std::move(cancellation);
-    return streamPieces(network_, std::move(spec));
+    request.body = requestBody(model, messages);
+    request.timeouts = timeouts_;
+    request.secret = apiKey;
+    request.cancellation = std::move(cancellation);
+    return streamPieces(network_, std::move(request));
 }
 
 } // namespace quorvel

@@ -19,9 +19,9 @@ QString textOf(const nlohmann::json &object, const char *key)
     return QString::fromStdString(found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-QCoro::Task<QList<ModelInfo>> fetch(std::shared_ptr<QNetworkAccessManager> network, HttpRequestSpec spec)
+QCoro::Task<QList<ModelInfo>> fetch(std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
 {
-    const auto exchange = HttpExchange::start(*network, std::move(spec));
+    const auto exchange = HttpExchange::start(*network, std::move(request));
     QByteArray body;
     for (;;) {
         const QByteArray chunk = co_await exchange->nextChunk();
@@ -45,12 +45,12 @@ ModelProviderService::ModelProviderService(
 
 QCoro::Task<QList<ModelInfo>> ModelProviderService::fetchModels(QString apiKey, ModelProvider provider) const
 {
-    HttpRequestSpec spec;
-    spec.url = QUrl(modelsUrl(provider, settings_));
-    spec.headers = {{"Authorization", "Bearer " + apiKey.toUtf8()}};
-    spec.timeouts = timeouts_;
-    spec.secret = apiKey;
-    return fetch(network_, std::move(spec));
+    HttpRequest request;
+    request.url = QUrl(modelsUrl(provider, settings_));
+    request.headers = {{"Authorization", "Bearer " + apiKey.toUtf8()}};
+    request.timeouts = timeouts_;
+    request.secret = apiKey;
+    return fetch(network_, std::move(request));
 }
 
 QList<ModelInfo> ModelProviderService::parseModels(const QByteArray &body)

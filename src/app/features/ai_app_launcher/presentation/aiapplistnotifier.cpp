@@ -1,0 +1,51 @@
+#include "aiapplistnotifier.h"
+
+#include "aiapprepository.h"
+
+namespace quorvel {
+
+AIAppListState AIAppListState::copyWith(const Patch &patch) const
+{
+    AIAppListState next = *this;
+    if (patch.apps)
+        next.apps = *patch.apps;
+    if (patch.isLoading)
+        next.isLoading = *patch.isLoading;
+    if (patch.clearError)
+        next.errorMessage.reset();
+    else if (patch.errorMessage)
+        next.errorMessage = patch.errorMessage;
+    return next;
+}
+
+AIAppListNotifier::AIAppListNotifier(std::shared_ptr<AIAppRepository> repository, QObject *parent)
+    : QObject(parent)
+    , repository_(std::move(repository))
+    , watch_(repository_->watchAllApps())
+{
+    connect(watch_.get(), &AIAppListWatch::appsChanged, this, [this](const QList<AIAppConfigModel> &apps) {
+        setState(state_.copyWith({.apps = apps, .isLoading = false, .clearError = true}));
+    });
+    connect(watch_.get(), &AIAppListWatch::failed, this, [this](const QString &message) {
+        setState(state_.copyWith({.isLoading = false, .errorMessage = message}));
+    });
+}
+
+AIAppListNotifier::~AIAppListNotifier() = default;
+
+QVariantList AIAppListNotifier::appsForQml() const
+{
+    QVariantList apps;
+    apps.reserve(state_.apps.size());
+    for (const AIAppConfigModel &app : state_.apps)
+        apps.append(QVariant::fromValue(app));
+    return apps;
+}
+
+void AIAppListNotifier::setState(AIAppListState next)
+{
+    state_ = std::move(next);
+    Q_EMIT stateChanged();
+}
+
+} // namespace quorvel

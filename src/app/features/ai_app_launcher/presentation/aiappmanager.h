@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace quorvel {
+
+class AIAppRepository;
+class ToastController;
+
+/// @brief The launcher's commands. They never fail: the outcome is reported by a toast, with texts
+/// that are the same in both languages.
+class AIAppManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the provider container")
+    Q_PROPERTY(bool isSetUp READ isSetUp CONSTANT)
+
+public:
+    AIAppManager(std::shared_ptr<AIAppRepository> repository, std::shared_ptr<ToastController> toasts,
+        QObject *parent = nullptr);
+    ~AIAppManager() override;
+
+    /// Whether the repository has been obtained.
+    [[nodiscard]] bool isSetUp() const { return repository_ != nullptr; }
+
+    /// Silent on success; "切换应用状态失败" on failure.
+    QCoro::Task<void> toggleAppEnabled(QString id);
+    /// Silent on success; "更新应用位置失败" on failure.
+    QCoro::Task<void> updateAppPositions(QMap<QString, qint64> positions);
+    /// "添加应用成功" or "添加应用失败".
+    QCoro::Task<void> addCustomApp(QString id, QString name, QString scheme);
+
+private:
+    std::shared_ptr<AIAppRepository> repository_;
+    std::shared_ptr<ToastController> toasts_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,56 @@
+#include "appmain.h"
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Starts the real application: the host process for the window, and the entry point in-process
+// to watch the gate hand over to the application root.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hostOpensTheWindowWithThePageBackground()
+    {
+        QTemporaryDir home;
+        const QString shot = home.filePath("window.png");
+        QProcess host;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORVEL_HOME", home.path());
+        env.insert("QUORVEL_SCREENSHOT", shot);
+        env.insert("QUORVEL_SCREENSHOT_DELAY", "1500");
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(QUORVEL_HOST_PATH), {});
+        QVERIFY(host.waitForFinished(60000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+
+        const QImage image(shot);
+        QCOMPARE(image.size(), QSize(1280, 720));
+        QCOMPARE(QColor(image.pixel(640, 360)), QColor("#F5F7FA"));
+        QVERIFY(QFile::exists(home.filePath("quorvel.sqlite")));
+        QVERIFY(QFile::exists(home.filePath("tessil_data/app_settings_ui.tessil")));
+    }
+
+    void gateShowsTheApplicationOnceReady()
+    {
+        QTemporaryDir home;
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        quorvel::PlatformRegistry registry;
+        quorvel::registerPlatformServices(registry);
+        QQuickView view;
+        QVERIFY(quorvel::startApplication(view, {}, std::move(registry)));
+        QVERIFY(view.rootObject());
+        QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("quorvelApp"), 10000);
+        const auto app = view.rootObject()->findChild<QQuickItem *>("quorvelApp");
+        QVERIFY(app->property("scope").value<QObject *>());
+        qunsetenv("QUORVEL_HOME");
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
