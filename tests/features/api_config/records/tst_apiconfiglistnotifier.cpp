@@ -82,7 +82,8 @@ std::shared_ptr<ApiConfigListNotifier> TestApiConfigListNotifier::loadedNotifier
     (void)await(dao.insertApiConfig(seedRow("a", "Alpha", true, 1000)));
     (void)await(dao.insertApiConfig(seedRow("b", "Beta", false, 2000)));
     auto notifier = container_->read(apiConfigListProvider);
-    QTest::qWaitFor([&notifier] { return notifier->state().configs.size() == 2; });
+    if (!QTest::qWaitFor([&notifier] { return notifier->state().configs.size() == 2; }))
+        QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return notifier;
 }
 
