@@ -1,5 +1,8 @@
 // Quorvel host: creates the window, registers the platform services and runs the event loop.
+// Everything per operating system sits in HostPlatform; all application logic in the app library.
 #include "appmain.h"
+#include "firstframereveal.h"
+#include "hostplatform.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -9,9 +12,13 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the application object: the console and COM are set up first on Windows.
+    quorvel::host::HostPlatform platform;
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setApplicationVersion(platform.packageVersionText());
 
     quorvel::PlatformRegistry registry;
     quorvel::registerPlatformServices(registry);
@@ -20,12 +27,18 @@ int main(int argc, char *argv[])
     view.setTitle(QStringLiteral("Quorvel"));
     view.setColor(QColor(0xF5, 0xF7, 0xFA));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
+    // Logical pixels; high-DPI scaling gives 1920 x 1080 at (15, 15) on a 144-DPI monitor.
     view.setGeometry(10, 10, 1280, 720);
+    platform.prepareWindow(view);
 
-    if (!quorvel::startApplication(view, QGuiApplication::arguments(), std::move(registry))) {
+    if (!quorvel::startApplication(view, platform.entryArguments(), std::move(registry))) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;
     }
-    view.show();
+
+    // Shown but kept out of sight until the first frame is drawn: no empty window flashes.
+    quorvel::host::FirstFrameReveal reveal(view, platform.windowVeil());
+    reveal.show();
+    // Closing the (only) window quits the loop with code 0.
     return app.exec();
 }

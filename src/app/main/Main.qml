@@ -1,13 +1,14 @@
 import QtQuick
 import Quorvel.Bootstrap
+import Quorvel.Theme
 
-// The window's content: the page background, and the gate in front of the application.
+// The window's content: the page background colour, and the gate in front of the application.
 Rectangle {
     id: root
 
     required property AppScope rootScope
 
-    color: "#F5F7FA"
+    color: AppTheme.mix("#F5F7FA", "#080810", AppTheme.darkness)
 
     AppBootstrapGate {
         anchors.fill: parent

@@ -1,9 +1,16 @@
 #include "appmain.h"
 
 #include "appbootstrapper.h"
+#include "appfonts.h"
 #include "appscope.h"
 #include "error/appexception.h"
+#include "motionsettings.h"
 #include "platform/platformproviders.h"
+#include "settingsstateproviders.h"
+#include "toastproviders.h"
+
+#include <QCoroQml>
+#include <QQuickStyle>
 
 #include <QQmlEngine>
 #include <QCoreApplication>
@@ -16,6 +23,15 @@
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_BootstrapPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_NavigatorPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AnimationPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_GlassPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
 
 namespace quorvel {
 
@@ -49,6 +65,14 @@ void scheduleScreenshot(QQuickView &view)
     });
 }
 
+// The state holders the shell's QML reads from its scope.
+void registerShellProviders()
+{
+    registerQmlProvider(settingsProvider);
+    registerQmlProvider(toastProvider);
+    registerQmlProvider(motionSettingsProvider);
+}
+
 } // namespace
 
 void registerPlatformServices(PlatformRegistry &registry)
@@ -78,6 +102,11 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
     auto gateScope = new AppScope(std::move(nested), rootScope);
     QQmlEngine::setObjectOwnership(gateScope, QQmlEngine::CppOwnership);
 
+    registerShellProviders();
+    QCoro::Qml::registerTypes();
+    installAppFonts();
+    // The standard controls are themed from AppTheme; the native Windows style refuses that.
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setInitialProperties({{QStringLiteral("rootScope"), QVariant::fromValue(gateScope)}});
     view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));

@@ -5,8 +5,8 @@
 #include "boxstore.h"
 #include "boxtestsupport.h"
 #include "connection/databaseconnection.h"
-#include "databasetesting.h"
 #include "daos/aiappconfigdao.h"
+#include "databasetesting.h"
 #include "error/appexception.h"
 #include "settingskeys.h"
 

@@ -51,7 +51,7 @@ private slots:
         const QList<AIAppConfig> rows = f_->rows();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].id, QStringLiteral("a")); // table order
-        QCOMPARE(rows[0].createdAt, f_->now);      // filled in by the database's clock
+        QCOMPARE(rows[0].createdAt, f_->now); // filled in by the database's clock
 
         QVERIFY(await(dao().toggleAppEnabled("b", false)));
         QVERIFY(!await(dao().toggleAppEnabled("missing", false)));
@@ -80,7 +80,8 @@ private slots:
         connect(watch.get(), &AIAppConfigWatch::rowsChanged, this, [&emissions] { ++emissions; });
         QTRY_COMPARE(emissions, 1);
 
-        QVERIFY(failureOf(dao().updateAppPositions({{"a", 10}, {"b", 20}})).contains(QLatin1String("refused")));
+        QVERIFY(
+            failureOf(dao().updateAppPositions({{"a", 10}, {"b", 20}})).contains(QLatin1String("refused")));
         QCOMPARE(positionsOf(f_->rows()), std::vector<qint64>({1, 2}));
         QCOMPARE(emissions, 1); // nothing changed, nothing published
     }
@@ -104,7 +105,8 @@ private slots:
         QCOMPARE(seen.size(), size_t {4});
 
         // A write that bypasses the access object is published once the writer says so.
-        await(f_->database->run([](SQLite::Database &db) { db.exec("DELETE FROM a_i_app_configs WHERE id = 'b'"); }));
+        await(f_->database->run(
+            [](SQLite::Database &db) { db.exec("DELETE FROM a_i_app_configs WHERE id = 'b'"); }));
         dao().notifyTableChanged();
         QTRY_COMPARE(seen.size(), size_t {5});
         QCOMPARE(seen.back().size(), 1);
@@ -119,7 +121,8 @@ private slots:
         f_ = std::make_unique<AIAppFixture>(true);
         std::unique_ptr<AIAppConfigWatch> watch = dao().watchAllApps();
         QStringList failures;
-        connect(watch.get(), &AIAppConfigWatch::failed, this, [&failures](const QString &m) { failures << m; });
+        connect(
+            watch.get(), &AIAppConfigWatch::failed, this, [&failures](const QString &m) { failures << m; });
         QTRY_COMPARE(failures.size(), 1);
         QVERIFY(!failures.front().isEmpty());
     }

@@ -26,6 +26,18 @@ AIAppConfigModel builtin(int index, bool enabled = true)
     return AIAppConfigModel::fromBuiltin(builtinAIApps().at(index), enabled, index);
 }
 
+using FieldChange = void (*)(AIAppConfigModel &);
+const std::pair<const char *, FieldChange> fieldChanges[] {
+    {"id", [](AIAppConfigModel &app) { app.id += 'x'; }},
+    {"name", [](AIAppConfigModel &app) { app.name += 'x'; }},
+    {"scheme", [](AIAppConfigModel &app) { app.scheme += 'x'; }},
+    {"iconPath", [](AIAppConfigModel &app) { app.iconPath += 'x'; }},
+    {"isEnabled", [](AIAppConfigModel &app) { app.isEnabled = !app.isEnabled; }},
+    {"position", [](AIAppConfigModel &app) { app.position += 1; }},
+    {"isBuiltin", [](AIAppConfigModel &app) { app.isBuiltin = !app.isBuiltin; }},
+    {"createdAt", [](AIAppConfigModel &app) { app.createdAt = app.createdAt.addMSecs(1); }},
+};
+
 } // namespace
 
 class TestAIAppConfigModel : public QObject {
@@ -36,9 +48,10 @@ private slots:
     {
         const nlohmann::ordered_json json = custom(QStringLiteral("a"), 3).toJson();
         QCOMPARE(QString::fromStdString(json.dump()),
-            QStringLiteral(R"({"id":"a","name":"Mine","scheme":"mine://","iconPath":"assets/icon/placeholder.png",)"
-                           R"("isEnabled":true,"position":3,"isBuiltin":false,)"
-                           R"("createdAt":"2023-11-15T06:13:20.123+08:00"})"));
+            QStringLiteral(
+                R"({"id":"a","name":"Mine","scheme":"mine://","iconPath":"assets/icon/placeholder.png",)"
+                R"("isEnabled":true,"position":3,"isBuiltin":false,)"
+                R"("createdAt":"2023-11-15T06:13:20.123+08:00"})"));
         const QDateTime parsed = QDateTime::fromString(
             QString::fromStdString(json["createdAt"].get<std::string>()), Qt::ISODateWithMs);
         QCOMPARE(parsed.toMSecsSinceEpoch(), 1'700'000'000'123);
@@ -80,8 +93,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("built-in from the catalogue")
             << "豆包" << true << QStringLiteral("assets/icon/icon_doubao.svg");
-        QTest::newRow("built-in not in the catalogue") << "Gone" << true << QStringLiteral("assets/icon/own.png");
-        QTest::newRow("custom with a catalogue name") << "豆包" << false << QStringLiteral("assets/icon/own.png");
+        QTest::newRow("built-in not in the catalogue")
+            << "Gone" << true << QStringLiteral("assets/icon/own.png");
+        QTest::newRow("custom with a catalogue name")
+            << "豆包" << false << QStringLiteral("assets/icon/own.png");
     }
 
     void actualIconPath()
@@ -99,8 +114,8 @@ private slots:
     void equalityAndHashCoverEveryField_data()
     {
         QTest::addColumn<int>("field");
-        for (int i = 0; i < 8; ++i)
-            QTest::addRow("field %d", i) << i;
+        for (int i = 0; i < int(std::size(fieldChanges)); ++i)
+            QTest::newRow(fieldChanges[i].first) << i;
     }
 
     void equalityAndHashCoverEveryField()
@@ -110,16 +125,7 @@ private slots:
         AIAppConfigModel other = base;
         QVERIFY(other == base);
         QCOMPARE(qHash(other), qHash(base));
-        switch (field) {
-        case 0: other.id += 'x'; break;
-        case 1: other.name += 'x'; break;
-        case 2: other.scheme += 'x'; break;
-        case 3: other.iconPath += 'x'; break;
-        case 4: other.isEnabled = !other.isEnabled; break;
-        case 5: other.position += 1; break;
-        case 6: other.isBuiltin = !other.isBuiltin; break;
-        case 7: other.createdAt = other.createdAt.addMSecs(1); break;
-        }
+        fieldChanges[field].second(other);
         QVERIFY(!(other == base));
         QCOMPARE(QSet<AIAppConfigModel>({base, other}).size(), 2);
     }

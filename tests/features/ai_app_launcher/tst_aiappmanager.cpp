@@ -19,8 +19,9 @@ struct Scope {
     ProviderContainer container;
 
     explicit Scope(AIAppFixture &f)
-        : container({overrideWithValue(appDatabaseProvider, f.database), overrideWithValue(boxStoreProvider, f.boxes),
-            overrideWithValue(toastTimerProvider, std::static_pointer_cast<ToastTimer>(timer))})
+        : container(
+            {overrideWithValue(appDatabaseProvider, f.database), overrideWithValue(boxStoreProvider, f.boxes),
+                overrideWithValue(toastTimerProvider, std::static_pointer_cast<ToastTimer>(timer))})
     { }
 
     AIAppManager &manager() { return *container.read(aIAppManagerProvider); }
@@ -43,14 +44,15 @@ private slots:
         const int success = int(ToastType::success);
         const int error = int(ToastType::error);
         QTest::newRow("add") << "add" << false << success << QStringLiteral("添加应用成功");
-        QTest::newRow("add with a taken id") << "addTwice" << false << error << QStringLiteral("添加应用失败");
+        QTest::newRow("add with a taken id")
+            << "addTwice" << false << error << QStringLiteral("添加应用失败");
         QTest::newRow("add on broken database") << "add" << true << error << QStringLiteral("添加应用失败");
         QTest::newRow("toggle built-in") << "toggleKimi" << false << -1 << QString();
-        QTest::newRow("toggle unknown built-in") << "toggleUnknown" << false << error
-                                                  << QStringLiteral("切换应用状态失败");
+        QTest::newRow("toggle unknown built-in")
+            << "toggleUnknown" << false << error << QStringLiteral("切换应用状态失败");
         QTest::newRow("reorder") << "reorder" << false << -1 << QString();
-        QTest::newRow("reorder on broken database") << "reorder" << true << error
-                                                     << QStringLiteral("更新应用位置失败");
+        QTest::newRow("reorder on broken database")
+            << "reorder" << true << error << QStringLiteral("更新应用位置失败");
     }
 
     void outcomesAreReportedAsToasts()
@@ -64,12 +66,15 @@ private slots:
         QVERIFY(scope.manager().isSetUp());
 
         if (operation == "add")
-            awaitTask(scope.manager().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
+            awaitTask(
+                scope.manager().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
         else if (operation == "addTwice") {
             awaitTask(f.repository->addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
-            awaitTask(scope.manager().addCustomApp(customA, QStringLiteral("Again"), QStringLiteral("again://")));
+            awaitTask(
+                scope.manager().addCustomApp(customA, QStringLiteral("Again"), QStringLiteral("again://")));
         } else if (operation == "toggleKimi") {
-            awaitTask(scope.manager().toggleAppEnabled(AIAppConfigModel::builtinIdFor(QStringLiteral("Kimi"))));
+            awaitTask(
+                scope.manager().toggleAppEnabled(AIAppConfigModel::builtinIdFor(QStringLiteral("Kimi"))));
             QVERIFY(!f.enabledStates->getBool(QStringLiteral("Kimi"), true));
         } else if (operation == "toggleUnknown")
             awaitTask(scope.manager().toggleAppEnabled(QStringLiteral("builtin_0")));
@@ -115,7 +120,7 @@ private slots:
         AIAppListNotifier &list = *scope.container.read(aIAppListProvider);
         QTRY_VERIFY(list.hasError());
         QVERIFY(!list.isLoading());
-        QVERIFY2(list.errorMessage().startsWith(QLatin1String("Exception: 获取应用列表失败: ")),
+        QVERIFY2(list.errorMessage().startsWith(QStringLiteral("Exception: 获取应用列表失败: ")),
             qPrintable(list.errorMessage()));
     }
 

@@ -11,9 +11,9 @@ using namespace quorvel::test;
 
 namespace {
 
-const QStringList catalogueNames {QStringLiteral("通义千问"), QStringLiteral("Qwen Chat"), QStringLiteral("Kimi"),
-    QStringLiteral("豆包"), QStringLiteral("DeepSeek"), QStringLiteral("元宝"), QStringLiteral("文心一言"),
-    QStringLiteral("讯飞星火"), QStringLiteral("智谱AI")};
+const QStringList catalogueNames {QStringLiteral("通义千问"), QStringLiteral("Qwen Chat"),
+    QStringLiteral("Kimi"), QStringLiteral("豆包"), QStringLiteral("DeepSeek"), QStringLiteral("元宝"),
+    QStringLiteral("文心一言"), QStringLiteral("讯飞星火"), QStringLiteral("智谱AI")};
 
 const QString customA = QStringLiteral("0f8c2a7e-1d3b-4c5a-9e6f-7a8b9c0d1e2f");
 const QString customB = QStringLiteral("5b6c7d8e-9f0a-4b1c-8d2e-3f4a5b6c7d8e");
@@ -190,14 +190,14 @@ private slots:
         Recorder seen(*watch);
         awaitTask(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
 
-        // Issued back to back without waiting; whatever arrives, the last list is the final state.
+        // Issued back to back without waiting. Each write publishes before its future completes, so
+        // once all are done every list has arrived, and the last one must be the final state.
         QList<QFuture<bool>> writes;
         for (int i = 0; i < 20; ++i)
             writes << f_->dao().toggleAppEnabled(customA, i % 2 == 0);
         for (QFuture<bool> &write : writes)
             testing::await(write);
-        QTRY_VERIFY(!seen.lists.empty() && seen.lists.back().size() == 10 && !seen.lists.back()[9].isEnabled);
-        QTest::qWait(0);
+        QCOMPARE(seen.lists.back().size(), 10);
         QVERIFY(!seen.lists.back()[9].isEnabled);
     }
 
@@ -215,13 +215,15 @@ private slots:
         QTest::newRow("detail of unknown built-in")
             << "detailBuiltin" << false << QStringLiteral("获取应用详情失败: Exception: 应用不存在");
         QTest::newRow("list on broken database") << "list" << true << QStringLiteral("获取应用列表失败: ");
-        QTest::newRow("detail on broken database") << "detailCustom" << true << QStringLiteral("获取应用详情失败: ");
+        QTest::newRow("detail on broken database")
+            << "detailCustom" << true << QStringLiteral("获取应用详情失败: ");
         QTest::newRow("positions on broken database")
             << "positions" << true << QStringLiteral("批量更新应用位置失败: ");
         QTest::newRow("add on broken database") << "add" << true << QStringLiteral("添加自定义应用失败: ");
         QTest::newRow("toggle custom on broken database")
             << "toggleCustom" << true << QStringLiteral("切换应用状态失败: ");
-        QTest::newRow("list with a non-boolean state") << "badBox" << false << QStringLiteral("获取应用列表失败: ");
+        QTest::newRow("list with a non-boolean state")
+            << "badBox" << false << QStringLiteral("获取应用列表失败: ");
     }
 
     void failuresCarryTheOperationsPrefix()
@@ -239,7 +241,8 @@ private slots:
             message = appErrorOf(repo().toggleAppEnabled(customA));
         else if (operation == "addTwice") {
             awaitTask(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
-            message = appErrorOf(repo().addCustomApp(customA, QStringLiteral("Again"), QStringLiteral("again://")));
+            message = appErrorOf(
+                repo().addCustomApp(customA, QStringLiteral("Again"), QStringLiteral("again://")));
             QVERIFY2(message.contains(QLatin1String("UNIQUE")), qPrintable(message));
             QCOMPARE(f_->rows().size(), 1);
         } else if (operation == "detailBuiltin")
@@ -251,7 +254,8 @@ private slots:
         else if (operation == "positions")
             message = appErrorOf(repo().updateAppPositions({{customA, 1}}));
         else if (operation == "add")
-            message = appErrorOf(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
+            message
+                = appErrorOf(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
         else if (operation == "badBox") {
             awaitTask(f_->enabledStates->put(QStringLiteral("Kimi"), BoxValue(QStringLiteral("no"))));
             message = appErrorOf(repo().getAllApps());
@@ -265,7 +269,7 @@ private slots:
         std::unique_ptr<AIAppListWatch> watch = repo().watchAllApps();
         Recorder seen(*watch);
         QTRY_COMPARE(seen.failures.size(), 1);
-        QVERIFY2(seen.failures.front().startsWith(QLatin1String("Exception: 获取应用列表失败: ")),
+        QVERIFY2(seen.failures.front().startsWith(QStringLiteral("Exception: 获取应用列表失败: ")),
             qPrintable(seen.failures.front()));
         QVERIFY(seen.lists.empty());
     }

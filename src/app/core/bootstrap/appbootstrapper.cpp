@@ -1,16 +1,17 @@
 #include "appbootstrapper.h"
 
+#include "aescryptoproviders.h"
 #include "appdatabase.h"
 #include "boxproviders.h"
 #include "boxstore.h"
 #include "connection/databaseconnection.h"
+#include "seed/databaseseeder.h"
 #include "error/appexception.h"
 #include "filelock.h"
 #include "platform/platformproviders.h"
 #include "settingskeys.h"
 
 #include <QCoroFuture>
-#include <SQLiteCpp/Database.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,10 +23,13 @@ namespace quorvel {
 
 namespace {
 
-// Until the records layer installs its seeder, the first statement still opens and migrates the file.
-QCoro::Task<void> openDatabaseOnly(std::shared_ptr<AppDatabase> database)
+// The first use of the database: opens and migrates the file, then fills empty tables.
+QCoro::Task<void> seedDatabase(std::shared_ptr<AppDatabase> database, InstallationSettings settings,
+                               std::shared_ptr<const AesCryptoService> crypto)
 {
-    co_await database->run([](SQLite::Database &db) { db.exec("SELECT 1"); });
+    DatabaseSeeder seeder(database->templateDao(), database->apiConfigDao(), std::move(settings),
+                          [crypto](const QString &key) { return crypto->encryptText(key); });
+    co_await seeder.seedAll();
 }
 
 void removeStaleLockFiles(const QString &boxDirectory)
@@ -59,7 +63,13 @@ void removeStaleLockFiles(const QString &boxDirectory)
 } // namespace
 
 const Provider<DatabaseSeedStep> databaseSeedStepProvider{
-    "databaseSeedStepProvider", [](Ref &) { return std::make_shared<DatabaseSeedStep>(openDatabaseOnly); }};
+    "databaseSeedStepProvider", [](Ref &ref) {
+        const auto settings = ref.read(installationSettingsProvider);
+        const std::shared_ptr<const AesCryptoService> crypto = ref.read(aesCryptoServiceProvider);
+        return std::make_shared<DatabaseSeedStep>([settings, crypto](std::shared_ptr<AppDatabase> database) {
+            return seedDatabase(std::move(database), *settings, crypto);
+        });
+    }};
 
 AppBootstrapper::Services AppBootstrapper::servicesFrom(ProviderContainer &container)
 {

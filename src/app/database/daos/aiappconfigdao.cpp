@@ -79,7 +79,8 @@ std::unique_ptr<AIAppConfigWatch> AIAppConfigDao::watchAllApps(QObject *parent)
 QFuture<std::optional<AIAppConfig>> AIAppConfigDao::getAppById(const QString &id)
 {
     return database_.run([id](SQLite::Database &db) -> std::optional<AIAppConfig> {
-        std::vector<AIAppConfig> rows = selectRows<AIAppConfig>(db, QStringLiteral("WHERE id = ? LIMIT 1"), id);
+        std::vector<AIAppConfig> rows
+            = selectRows<AIAppConfig>(db, QStringLiteral("WHERE id = ? LIMIT 1"), id);
         if (rows.empty())
             return std::nullopt;
         return std::move(rows.front());
@@ -100,7 +101,8 @@ QFuture<bool> AIAppConfigDao::toggleAppEnabled(const QString &id, bool value)
 {
     return writeAndPublish<bool>(
         [id, value](SQLite::Database &db) {
-            return updateRows(db, AIAppConfigsCompanion {.isEnabled = value}, QStringLiteral("id = ?"), id) > 0;
+            return updateRows(db, AIAppConfigsCompanion {.isEnabled = value}, QStringLiteral("id = ?"), id)
+                > 0;
         },
         false);
 }
@@ -111,12 +113,12 @@ QFuture<void> AIAppConfigDao::updateAppPositions(const QMap<QString, qint64> &po
         [positions](SQLite::Database &db) {
             int count = 0;
             for (auto it = positions.cbegin(); it != positions.cend(); ++it)
-                count += updateRows(db, AIAppConfigsCompanion {.position = it.value()}, QStringLiteral("id = ?"),
-                    it.key());
+                count += updateRows(
+                    db, AIAppConfigsCompanion {.position = it.value()}, QStringLiteral("id = ?"), it.key());
             return count;
         },
         true);
-    return changed.then([](int) { });
+    return changed.then([](int) {});
 }
 
 void AIAppConfigDao::notifyTableChanged()
@@ -147,7 +149,8 @@ QFuture<Result> AIAppConfigDao::writeAndPublish(Write write, bool inTransaction)
         outcome.snapshot = Snapshot {++*versions, selectAll(db)};
         return outcome;
     };
-    QFuture<Outcome> done = inTransaction ? database_.runInTransaction(std::move(job)) : database_.run(std::move(job));
+    QFuture<Outcome> done
+        = inTransaction ? database_.runInTransaction(std::move(job)) : database_.run(std::move(job));
     return done.then(this, [this](Outcome outcome) {
         publish(outcome.snapshot);
         return outcome.value;

@@ -46,7 +46,8 @@ QFuture<bool> ApiConfigDao::updateApiConfig(const ApiConfigsCompanion &row) cons
 
 QFuture<int> ApiConfigDao::deleteApiConfig(const QString &id) const
 {
-    return database_.run([id](SQLite::Database &db) { return deleteRows<ApiConfig>(db, QStringLiteral("id = ?"), id); });
+    return database_.run(
+        [id](SQLite::Database &db) { return deleteRows<ApiConfig>(db, QStringLiteral("id = ?"), id); });
 }
 
 } // namespace quorvel

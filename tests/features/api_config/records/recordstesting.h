@@ -64,7 +64,8 @@ inline QString storedApiKey(TemporaryDatabase &db, const QString &id)
     return db.run([id](SQLite::Database &sql) {
         SQLite::Statement statement(sql, "SELECT api_key FROM api_configs WHERE id = ?");
         statement.bind(1, id.toStdString());
-        return statement.executeStep() ? QString::fromStdString(statement.getColumn(0).getString()) : QString();
+        return statement.executeStep() ? QString::fromStdString(statement.getColumn(0).getString())
+                                       : QString();
     });
 }
 

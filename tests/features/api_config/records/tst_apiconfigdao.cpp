@@ -99,7 +99,8 @@ void TestApiConfigDao::insertGivesRowIdsAndReadsBack()
 void TestApiConfigDao::insertFillsDefaultsAndInsertTime()
 {
     db_->now = 123456;
-    (void)await(dao_->insertApiConfig(ApiConfigsCompanion::insert(QStringLiteral("n"), QStringLiteral("N"), {})));
+    (void)await(
+        dao_->insertApiConfig(ApiConfigsCompanion::insert(QStringLiteral("n"), QStringLiteral("N"), {})));
 
     const std::optional<ApiConfig> row = await(dao_->getApiConfigById(QStringLiteral("n")));
     QVERIFY(row);
@@ -116,7 +117,8 @@ void TestApiConfigDao::insertRefusesClashAndMissingField()
     clash.id = stored.id;
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(dao_->insertApiConfig(clash.toCompanion())));
 
-    ApiConfigsCompanion keyless = ApiConfig {.id = QStringLiteral("k"), .name = QStringLiteral("K")}.toCompanion();
+    ApiConfigsCompanion keyless
+        = ApiConfig {.id = QStringLiteral("k"), .name = QStringLiteral("K")}.toCompanion();
     keyless.apiKey.reset();
     QVERIFY(failureOf(dao_->insertApiConfig(keyless)).contains(QLatin1String("apiKey")));
 

@@ -57,7 +57,8 @@ void TestApiConfigEntity::truncatedBaseUrl_data()
     QTest::newRow("30 characters") << thirty << thirty;
     QTest::newRow("31 characters") << thirty + QLatin1Char('c') << thirty + QStringLiteral("...");
     QTest::newRow("long") << thirty + QStringLiteral("/chat/completions") << thirty + QStringLiteral("...");
-    QTest::newRow("31 non-ASCII characters") << QString(31, QChar(0x7AEF)) << QString(30, QChar(0x7AEF)) + "...";
+    QTest::newRow("31 non-ASCII characters")
+        << QString(31, QChar(0x7AEF)) << QString(30, QChar(0x7AEF)) + "...";
 }
 
 void TestApiConfigEntity::truncatedBaseUrl()
@@ -70,8 +71,8 @@ void TestApiConfigEntity::truncatedBaseUrl()
 
 void TestApiConfigEntity::fromRowTakesEveryColumn()
 {
-    const ApiConfig row {sample.id, sample.name, sample.apiKey, sample.baseUrl, sample.modelId, sample.isEnabled,
-        sample.createdAt};
+    const ApiConfig row {sample.id, sample.name, sample.apiKey, sample.baseUrl, sample.modelId,
+        sample.isEnabled, sample.createdAt};
 
     QCOMPARE(describe(ApiConfigEntity::fromRow(row).fields()), describe(sample));
 }
@@ -98,11 +99,11 @@ void TestApiConfigEntity::copyWith_data()
                f.baseUrl = QStringLiteral("https://other.test/chat/completions");
                f.modelId = QStringLiteral("other-2");
            });
-    QTest::newRow("empty texts are values") << ApiConfigEntity::Patch {.name = QString(), .modelId = QString()}
-                                            << with([](auto &f) {
-                                                   f.name.clear();
-                                                   f.modelId.clear();
-                                               });
+    QTest::newRow("empty texts are values")
+        << ApiConfigEntity::Patch {.name = QString(), .modelId = QString()} << with([](auto &f) {
+               f.name.clear();
+               f.modelId.clear();
+           });
 }
 
 void TestApiConfigEntity::copyWith()
@@ -136,18 +137,20 @@ void TestApiConfigEntity::stateCopyWith_data()
     QTest::addColumn<bool>("isLoading");
     QTest::addColumn<QString>("errorMessage"); // "<absent>" for none
 
-    const QList<ApiConfigEntity> three {ApiConfigEntity(sample), ApiConfigEntity(sample), ApiConfigEntity(sample)};
+    const QList<ApiConfigEntity> three {
+        ApiConfigEntity(sample), ApiConfigEntity(sample), ApiConfigEntity(sample)};
     QTest::newRow("nothing keeps all") << ApiConfigListState::Patch {} << 1 << true << "Exception: old";
     QTest::newRow("configs") << ApiConfigListState::Patch {.configs = three} << 3 << true << "Exception: old";
-    QTest::newRow("empty configs") << ApiConfigListState::Patch {.configs = QList<ApiConfigEntity> {}} << 0 << true
-                                   << "Exception: old";
-    QTest::newRow("loading off") << ApiConfigListState::Patch {.isLoading = false} << 1 << false << "Exception: old";
-    QTest::newRow("new error") << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new")} << 1
-                               << true << "Exception: new";
+    QTest::newRow("empty configs") << ApiConfigListState::Patch {.configs = QList<ApiConfigEntity> {}} << 0
+                                   << true << "Exception: old";
+    QTest::newRow("loading off") << ApiConfigListState::Patch {.isLoading = false} << 1 << false
+                                 << "Exception: old";
+    QTest::newRow("new error") << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new")}
+                               << 1 << true << "Exception: new";
     QTest::newRow("clear error") << ApiConfigListState::Patch {.clearError = true} << 1 << true << "<absent>";
     QTest::newRow("clear wins over a new error")
-        << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new"), .clearError = true} << 1
-        << true << "<absent>";
+        << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new"), .clearError = true}
+        << 1 << true << "<absent>";
 }
 
 void TestApiConfigEntity::stateCopyWith()
@@ -156,8 +159,9 @@ void TestApiConfigEntity::stateCopyWith()
     QFETCH(int, configCount);
     QFETCH(bool, isLoading);
     QFETCH(QString, errorMessage);
-    const ApiConfigListState before {
-        .configs = {ApiConfigEntity(sample)}, .isLoading = true, .errorMessage = QStringLiteral("Exception: old")};
+    const ApiConfigListState before {.configs = {ApiConfigEntity(sample)},
+        .isLoading = true,
+        .errorMessage = QStringLiteral("Exception: old")};
 
     const ApiConfigListState after = before.copyWith(patch);
 

@@ -11,7 +11,8 @@ namespace {
 ApiConfigsCompanion seedRow(const char *id, const char *name, bool enabled, qint64 createdAt)
 {
     return ApiConfigsCompanion::insert(QString::fromLatin1(id), QString::fromLatin1(name), QString(),
-        QStringLiteral("https://seed.test/v1/chat/completions"), QStringLiteral("seed-1"), enabled, createdAt);
+        QStringLiteral("https://seed.test/v1/chat/completions"), QStringLiteral("seed-1"), enabled,
+        createdAt);
 }
 
 // "id:name:on;…" in list order.
@@ -19,8 +20,9 @@ QString listed(const ApiConfigListState &state)
 {
     QStringList parts;
     for (const ApiConfigEntity &config : state.configs)
-        parts << QStringLiteral("%1:%2:%3").arg(config.id(), config.name(),
-            config.isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        parts << QStringLiteral("%1:%2:%3")
+                     .arg(config.id(), config.name(),
+                         config.isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
     return parts.join(QLatin1Char(';'));
 }
 
@@ -116,10 +118,14 @@ void TestApiConfigListNotifier::operationsReloadTheList_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("create") << "create" << "c:Created:on;b:Beta:off;a:Alpha:on";
-    QTest::newRow("update") << "update" << "b:Beta:off;a:Alpha 2:off";
-    QTest::newRow("toggle") << "toggle" << "b:Beta:on;a:Alpha:on";
-    QTest::newRow("delete") << "delete" << "b:Beta:off";
+    QTest::newRow("create") << "create"
+                            << "c:Created:on;b:Beta:off;a:Alpha:on";
+    QTest::newRow("update") << "update"
+                            << "b:Beta:off;a:Alpha 2:off";
+    QTest::newRow("toggle") << "toggle"
+                            << "b:Beta:on;a:Alpha:on";
+    QTest::newRow("delete") << "delete"
+                            << "b:Beta:off";
 }
 
 void TestApiConfigListNotifier::operationsReloadTheList()
@@ -187,9 +193,12 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("fragment");
 
-    QTest::newRow("create with a taken id") << "create" << "UNIQUE constraint failed";
-    QTest::newRow("toggle without a table") << "toggle" << "no such table";
-    QTest::newRow("delete without a table") << "delete" << "no such table";
+    QTest::newRow("create with a taken id") << "create"
+                                            << "UNIQUE constraint failed";
+    QTest::newRow("toggle without a table") << "toggle"
+                                            << "no such table";
+    QTest::newRow("delete without a table") << "delete"
+                                            << "no such table";
 }
 
 void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
@@ -202,8 +211,8 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
     StateRecorder recorder(*notifier);
 
     if (operation == QLatin1String("create")) {
-        awaitTask(notifier->createConfig(
-            ApiConfigEntity({.id = QStringLiteral("a"), .name = QStringLiteral("Clash"), .apiKey = plainKey})));
+        awaitTask(notifier->createConfig(ApiConfigEntity(
+            {.id = QStringLiteral("a"), .name = QStringLiteral("Clash"), .apiKey = plainKey})));
     } else {
         db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });
         if (operation == QLatin1String("toggle"))

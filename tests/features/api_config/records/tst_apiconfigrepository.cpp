@@ -158,9 +158,8 @@ void TestApiConfigRepository::update()
     const QString storedBefore = storedApiKey(*db_, QStringLiteral("a"));
 
     // The entity's own key and time must not reach the row.
-    const ApiConfigEntity edited = ApiConfigEntity({.id = QStringLiteral("a"),
-                                                       .apiKey = QStringLiteral("entity-key-is-ignored"),
-                                                       .createdAt = 9999})
+    const ApiConfigEntity edited = ApiConfigEntity(
+        {.id = QStringLiteral("a"), .apiKey = QStringLiteral("entity-key-is-ignored"), .createdAt = 9999})
                                        .copyWith({.name = QStringLiteral("Edited"),
                                            .baseUrl = QStringLiteral("https://edited.test/chat/completions"),
                                            .modelId = QStringLiteral("edited-1"),
@@ -260,7 +259,8 @@ void TestApiConfigRepository::failuresPassThroughUnchanged()
 
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(useCases.create(config(QStringLiteral("a"), {}))));
 
-    db_->run([](SQLite::Database &sql) { sql.exec("UPDATE api_configs SET api_key = 'not Base64 at all!'"); });
+    db_->run(
+        [](SQLite::Database &sql) { sql.exec("UPDATE api_configs SET api_key = 'not Base64 at all!'"); });
     QVERIFY_THROWS_EXCEPTION(CipherError, (void)awaitTask(useCases.getDecryptedApiKey(QStringLiteral("a"))));
 
     db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });

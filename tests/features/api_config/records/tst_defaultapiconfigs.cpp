@@ -5,8 +5,8 @@
 #include "seed/defaultapiconfigs.h"
 
 #include <QSet>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -18,8 +18,8 @@ InstallationSettings distinctHosts()
 {
     InstallationSettings settings;
     settings.hostedServiceHost = QStringLiteral("http://127.0.0.1:18765/");
-    for (const char *provider :
-        {"dashScope", "modelScope", "openAI", "deepSeek", "moonshot", "zhipu", "baidu", "tencent", "openRouter"})
+    for (const char *provider : {"dashScope", "modelScope", "openAI", "deepSeek", "moonshot", "zhipu",
+             "baidu", "tencent", "openRouter"})
         settings.providerHosts.insert(QString::fromLatin1(provider),
             QStringLiteral("https://%1.test").arg(QString::fromLatin1(provider).toLower()));
     return settings;
@@ -65,19 +65,19 @@ void TestDefaultApiConfigs::rows_data()
         QTest::newRow(id) << i++ << QString::fromLatin1(id) << name << QString::fromLatin1(endpoint)
                           << QString::fromLatin1(model) << enabled;
     };
-    add("builtin-zevrin", QStringLiteral("ZEVRIN（Zevrin）- 限时体验"), "http://127.0.0.1:18765/v1/chat/completions",
-        "ZEVRIN-v2", true);
+    add("builtin-zevrin", QStringLiteral("ZEVRIN（Zevrin）- 限时体验"),
+        "http://127.0.0.1:18765/v1/chat/completions", "ZEVRIN-v2", true);
     add("builtin-dashscope", QStringLiteral("DashScope（阿里云百炼）"),
         "https://dashscope.test/compatible-mode/v1/chat/completions", "qwen-plus");
-    add("builtin-modelscope", QStringLiteral("ModelScope（魔搭）"), "https://modelscope.test/v1/chat/completions",
-        "Qwen/Qwen2.5-72B-Instruct");
+    add("builtin-modelscope", QStringLiteral("ModelScope（魔搭）"),
+        "https://modelscope.test/v1/chat/completions", "Qwen/Qwen2.5-72B-Instruct");
     add("builtin-openai", QStringLiteral("OpenAI"), "https://openai.test/v1/chat/completions", "gpt-4o");
     add("builtin-deepseek", QStringLiteral("DeepSeek"), "https://deepseek.test/v1/chat/completions",
         "deepseek-chat");
-    add("builtin-moonshot", QStringLiteral("Moonshot AI（月之暗面）"), "https://moonshot.test/v1/chat/completions",
-        "moonshot-v1-8k");
-    add("builtin-zhipu", QStringLiteral("Zhipu AI（智谱）"), "https://zhipu.test/api/paas/v4/chat/completions",
-        "glm-4");
+    add("builtin-moonshot", QStringLiteral("Moonshot AI（月之暗面）"),
+        "https://moonshot.test/v1/chat/completions", "moonshot-v1-8k");
+    add("builtin-zhipu", QStringLiteral("Zhipu AI（智谱）"),
+        "https://zhipu.test/api/paas/v4/chat/completions", "glm-4");
     add("builtin-baidu", QStringLiteral("文心一言"),
         "https://baidu.test/rpc/2.0/ai_custom/v1/wenxinworkshop/chat/completions", "ernie-4.0-8k");
     add("builtin-tencent", QStringLiteral("Tencent（腾讯混元）"), "https://tencent.test/chat/completions",
@@ -142,7 +142,8 @@ void TestDefaultApiConfigs::withoutInstallationKeyEveryKeyIsEmpty()
 
 void TestDefaultApiConfigs::defaultHostsGiveFullEndpoints()
 {
-    for (const ApiConfigsCompanion &row : DefaultApiConfigs::getAll(InstallationSettings(), refuseToEncrypt)) {
+    for (const ApiConfigsCompanion &row :
+        DefaultApiConfigs::getAll(InstallationSettings(), refuseToEncrypt)) {
         const QUrl url(row.baseUrl.value_or(QString()), QUrl::StrictMode);
         QVERIFY2(url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty(),
             qPrintable(*row.baseUrl));
@@ -156,7 +157,8 @@ void TestDefaultApiConfigs::rowsInsertIntoAFreshDatabase()
     TemporaryDatabase db;
     db.now = 42;
     ApiConfigDao &dao = db.database->apiConfigDao();
-    const std::vector<ApiConfigsCompanion> defaults = DefaultApiConfigs::getAll(distinctHosts(), refuseToEncrypt);
+    const std::vector<ApiConfigsCompanion> defaults
+        = DefaultApiConfigs::getAll(distinctHosts(), refuseToEncrypt);
     for (const ApiConfigsCompanion &row : defaults)
         (void)await(dao.insertApiConfig(row));
 

@@ -35,7 +35,8 @@ AIAppConfigsCompanion AIAppConfigModel::toCompanion() const
         id, name, scheme, iconPath, isEnabled, position, isBuiltin, createdAt.toMSecsSinceEpoch());
 }
 
-AIAppConfigModel AIAppConfigModel::fromBuiltin(const AIAppCatalogueEntry &entry, bool enabled, qint64 position)
+AIAppConfigModel AIAppConfigModel::fromBuiltin(
+    const AIAppCatalogueEntry &entry, bool enabled, qint64 position)
 {
     return {
         .id = builtinIdFor(entry.name),
@@ -86,11 +87,12 @@ QList<AIAppConfigModel> enabledAppsInOrder(const QList<AIAppConfigModel> &apps)
     QList<AIAppConfigModel> enabled;
     std::copy_if(apps.cbegin(), apps.cend(), std::back_inserter(enabled),
         [](const AIAppConfigModel &app) { return app.isEnabled; });
-    std::stable_sort(enabled.begin(), enabled.end(), [](const AIAppConfigModel &a, const AIAppConfigModel &b) {
-        if (a.position != b.position)
-            return a.position < b.position;
-        return a.isBuiltin && !b.isBuiltin;
-    });
+    std::stable_sort(
+        enabled.begin(), enabled.end(), [](const AIAppConfigModel &a, const AIAppConfigModel &b) {
+            if (a.position != b.position)
+                return a.position < b.position;
+            return a.isBuiltin && !b.isBuiltin;
+        });
     return enabled;
 }
 

@@ -52,7 +52,8 @@ public:
     /// All eight fields; createdAt as milliseconds since the epoch.
     [[nodiscard]] AIAppConfigsCompanion toCompanion() const;
     /// Created now, with an id derived from the entry's name.
-    [[nodiscard]] static AIAppConfigModel fromBuiltin(const AIAppCatalogueEntry &entry, bool enabled, qint64 position);
+    [[nodiscard]] static AIAppConfigModel fromBuiltin(
+        const AIAppCatalogueEntry &entry, bool enabled, qint64 position);
     /// Keys in the order id, name, scheme, iconPath, isEnabled, position, isBuiltin, createdAt
     /// (ISO 8601 local time with milliseconds and offset).
     [[nodiscard]] nlohmann::ordered_json toJson() const;

@@ -71,7 +71,8 @@ QCoro::Task<void> awaitWrite(QFuture<void> write)
 
 } // namespace
 
-AIAppListWatch::AIAppListWatch(AIAppRepository &repository, std::unique_ptr<AIAppConfigWatch> rows, QObject *parent)
+AIAppListWatch::AIAppListWatch(
+    AIAppRepository &repository, std::unique_ptr<AIAppConfigWatch> rows, QObject *parent)
     : QObject(parent)
     , repository_(&repository)
     , rows_(std::move(rows))
@@ -177,7 +178,8 @@ QCoro::Task<void> AIAppRepository::toggleBuiltin(QString id)
         builtins.cbegin(), builtins.cend(), [&id](const AIAppConfigModel &app) { return app.id == id; });
     if (found == builtins.cend())
         throw AppException(noSuchApp);
-    QCoro::Task<void> write = enabledStates_->put(found->name, BoxValue {std::in_place_type<bool>, !found->isEnabled});
+    QCoro::Task<void> write
+        = enabledStates_->put(found->name, BoxValue {std::in_place_type<bool>, !found->isEnabled});
     co_await write;
     Q_EMIT builtinStatesChanged();
 }
@@ -210,8 +212,8 @@ QCoro::Task<void> AIAppRepository::addCustomApp(QString id, QString name, QStrin
             position = last->position + 1;
         }
         // created_at is left to the database, which writes the current time.
-        const AIAppConfigsCompanion record = AIAppConfigsCompanion::insert(
-            id, name, scheme, QString::fromLatin1(AIAppConfigModel::placeholderIconPath), true, position, false);
+        const AIAppConfigsCompanion record = AIAppConfigsCompanion::insert(id, name, scheme,
+            QString::fromLatin1(AIAppConfigModel::placeholderIconPath), true, position, false);
         QFuture<qint64> insert = dao_.insertApp(record);
         co_await insert;
         co_return;

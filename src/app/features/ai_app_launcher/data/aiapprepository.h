@@ -27,7 +27,8 @@ class AIAppListWatch : public QObject {
     Q_OBJECT
 
 public:
-    AIAppListWatch(AIAppRepository &repository, std::unique_ptr<AIAppConfigWatch> rows, QObject *parent = nullptr);
+    AIAppListWatch(
+        AIAppRepository &repository, std::unique_ptr<AIAppConfigWatch> rows, QObject *parent = nullptr);
     ~AIAppListWatch() override;
 
 Q_SIGNALS:

@@ -49,8 +49,8 @@ QCoro::Task<void> AIAppManager::updateAppPositions(QMap<QString, qint64> positio
 
 QCoro::Task<void> AIAppManager::addCustomApp(QString id, QString name, QString scheme)
 {
-    return reportOutcome(repository_->addCustomApp(std::move(id), std::move(name), std::move(scheme)), toasts_,
-        QStringLiteral("添加应用失败"), QStringLiteral("添加应用成功"));
+    return reportOutcome(repository_->addCustomApp(std::move(id), std::move(name), std::move(scheme)),
+        toasts_, QStringLiteral("添加应用失败"), QStringLiteral("添加应用成功"));
 }
 
 } // namespace quorvel

@@ -23,8 +23,9 @@ inline const Provider<AIAppRepository> aiAppRepositoryProvider {
 inline const Provider<AIAppListNotifier> aIAppListProvider {"aIAppListProvider",
     [](Ref &ref) { return std::make_shared<AIAppListNotifier>(ref.read(aiAppRepositoryProvider)); }};
 
-inline const Provider<AIAppManager> aIAppManagerProvider {"aIAppManagerProvider", [](Ref &ref) {
-    return std::make_shared<AIAppManager>(ref.read(aiAppRepositoryProvider), ref.read(toastProvider));
-}};
+inline const Provider<AIAppManager> aIAppManagerProvider {
+    "aIAppManagerProvider", [](Ref &ref) {
+        return std::make_shared<AIAppManager>(ref.read(aiAppRepositoryProvider), ref.read(toastProvider));
+    }};
 
 } // namespace quorvel

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] QCoro::Task<> create(const ApiConfigEntity &config) const;
     /// Writes name, base address, model and enabled flag of `config` into its row. The stored key is
     /// replaced only by a non-empty `newApiKey`; `config.apiKey()` is ignored. A missing row is left so.
-    [[nodiscard]] QCoro::Task<> update(const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const;
+    [[nodiscard]] QCoro::Task<> update(
+        const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const;
     /// Flips the stored enabled flag; a missing id does nothing.
     [[nodiscard]] QCoro::Task<> toggleEnabled(const QString &id) const;
     /// Deletes the configuration; a missing id does nothing.

@@ -23,7 +23,8 @@ QCoro::Task<> ApiConfigUseCases::create(const ApiConfigEntity &config) const
     return repository_->create(config);
 }
 
-QCoro::Task<> ApiConfigUseCases::update(const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const
+QCoro::Task<> ApiConfigUseCases::update(
+    const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const
 {
     return repository_->update(config, newApiKey);
 }

@@ -22,7 +22,8 @@ public:
     [[nodiscard]] QCoro::Task<QList<ApiConfigEntity>> getAll() const;
     [[nodiscard]] QCoro::Task<std::optional<ApiConfigEntity>> getById(const QString &id) const;
     [[nodiscard]] QCoro::Task<> create(const ApiConfigEntity &config) const;
-    [[nodiscard]] QCoro::Task<> update(const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const;
+    [[nodiscard]] QCoro::Task<> update(
+        const ApiConfigEntity &config, const std::optional<QString> &newApiKey) const;
     [[nodiscard]] QCoro::Task<> remove(const QString &id) const;
     [[nodiscard]] QCoro::Task<> toggleEnabled(const QString &id) const;
     [[nodiscard]] QCoro::Task<QString> getDecryptedApiKey(const QString &id) const;

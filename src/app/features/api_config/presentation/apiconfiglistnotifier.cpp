@@ -10,7 +10,8 @@
 
 namespace quorvel {
 
-ApiConfigListNotifier::ApiConfigListNotifier(std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent)
+ApiConfigListNotifier::ApiConfigListNotifier(
+    std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent)
     : QObject(parent)
     , useCases_(std::move(useCases))
 {
@@ -57,7 +58,8 @@ QCoro::Task<> ApiConfigListNotifier::finishLoad(
         self->setState(self->state_.copyWith({.isLoading = false, .errorMessage = failure}));
 }
 
-QCoro::Task<> ApiConfigListNotifier::reloadAfter(QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation)
+QCoro::Task<> ApiConfigListNotifier::reloadAfter(
+    QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation)
 {
     QString failure;
     bool failed = false;

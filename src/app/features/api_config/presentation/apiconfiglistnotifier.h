@@ -5,8 +5,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -30,7 +30,8 @@ class ApiConfigListNotifier : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
 
 public:
-    explicit ApiConfigListNotifier(std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent = nullptr);
+    explicit ApiConfigListNotifier(
+        std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent = nullptr);
     ~ApiConfigListNotifier() override;
 
     [[nodiscard]] const ApiConfigListState &state() const { return state_; }

@@ -12,10 +12,11 @@
 namespace quorvel {
 
 // The database owns its access objects; the pointer shares the database's lifetime.
-inline const Provider<ApiConfigDao> apiConfigDaoProvider {"apiConfigDaoProvider", [](Ref &ref) {
-    const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
-    return std::shared_ptr<ApiConfigDao>(database, &database->apiConfigDao());
-}};
+inline const Provider<ApiConfigDao> apiConfigDaoProvider {
+    "apiConfigDaoProvider", [](Ref &ref) {
+        const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
+        return std::shared_ptr<ApiConfigDao>(database, &database->apiConfigDao());
+    }};
 
 inline const Provider<ApiConfigRepository> apiConfigRepositoryProvider {
     "apiConfigRepositoryProvider", [](Ref &ref) {
@@ -23,12 +24,10 @@ inline const Provider<ApiConfigRepository> apiConfigRepositoryProvider {
             ref.read(apiConfigDaoProvider), ref.read(aesCryptoServiceProvider));
     }};
 
-inline const Provider<ApiConfigUseCases> apiConfigUseCasesProvider {"apiConfigUseCasesProvider", [](Ref &ref) {
-    return std::make_shared<ApiConfigUseCases>(ref.read(apiConfigRepositoryProvider));
-}};
+inline const Provider<ApiConfigUseCases> apiConfigUseCasesProvider {"apiConfigUseCasesProvider",
+    [](Ref &ref) { return std::make_shared<ApiConfigUseCases>(ref.read(apiConfigRepositoryProvider)); }};
 
-inline const Provider<ApiConfigListNotifier> apiConfigListProvider {"apiConfigListProvider", [](Ref &ref) {
-    return std::make_shared<ApiConfigListNotifier>(ref.read(apiConfigUseCasesProvider));
-}};
+inline const Provider<ApiConfigListNotifier> apiConfigListProvider {"apiConfigListProvider",
+    [](Ref &ref) { return std::make_shared<ApiConfigListNotifier>(ref.read(apiConfigUseCasesProvider)); }};
 
 } // namespace quorvel

@@ -8,13 +8,18 @@ namespace quorvel {
 
 namespace {
 
-QCoro::Task<QList<HistoryEntity>> entitiesOf(QFuture<QList<OptimizationHistory>> future)
+QList<HistoryEntity> toEntities(const QList<OptimizationHistory> &rows)
 {
-    const QList<OptimizationHistory> rows = co_await future;
     QList<HistoryEntity> entities;
     entities.reserve(rows.size());
     for (const OptimizationHistory &row : rows)
         entities.append(HistoryEntity::fromRow(row));
+    return entities;
+}
+
+QCoro::Task<QList<HistoryEntity>> awaitEntities(QFuture<QList<HistoryEntity>> future)
+{
+    QList<HistoryEntity> entities = co_await future;
     co_return entities;
 }
 
@@ -39,7 +44,9 @@ HistoryRepository::HistoryRepository(std::shared_ptr<HistoryDao> dao)
 
 QCoro::Task<QList<HistoryEntity>> HistoryRepository::getAll() const
 {
-    return entitiesOf(dao_->getAllHistories());
+    // Converted on the database worker as soon as the rows are read: with tens of thousands of
+    // records the conversion would otherwise hold up the UI thread.
+    return awaitEntities(dao_->getAllHistories().then(QtFuture::Launch::Sync, toEntities));
 }
 
 QCoro::Task<std::optional<HistoryEntity>> HistoryRepository::getById(QString id) const

@@ -1,0 +1,216 @@
+// 100 000 history records: the read into the list state (database worker, repository conversion,
+// the whole notifier path), and what the history view pays on the UI thread: its first screen of
+// rows through the list model, and the model's bookkeeping when the list is replaced.
+
+#include "daos/historydao.h"
+#include "presentation/historylistmodel.h"
+#include "presentation/providers/historyproviders.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int recordCount = 100'000;
+constexpr int screenRows = 20;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// @brief One database file with the records, inserted once in one transaction.
+struct Fixture {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> database;
+    std::unique_ptr<ProviderContainer> container;
+    double insertSeconds = 0;
+
+    Fixture()
+        : database(std::make_shared<AppDatabase>(
+            std::make_shared<DatabaseConnection>(dir.filePath(QStringLiteral("history.sqlite")))))
+        , container(std::make_unique<ProviderContainer>(
+              std::vector {overrideWithValue(appDatabaseProvider, database)}))
+    {
+        const QString prompt = QStringLiteral("Rewrite this prompt so the model answers precisely: ")
+            + QString::fromUtf8("请把这段提示词改写得更清楚，").repeated(4);
+        const QString optimized = QString::fromUtf8("# Role: 写作助手\r\n## Goals\r\n- 明确目标读者与篇幅\r\n")
+                                      .repeated(12);
+        const auto start = Clock::now();
+        database
+            ->runInTransaction([&](SQLite::Database &db) {
+                for (int i = 0; i < recordCount; ++i) {
+                    insertRow(db,
+                        OptimizationHistoriesCompanion::insert(QStringLiteral("%1").arg(i, 36, 10, QLatin1Char('0')),
+                            prompt + QString::number(i), optimized, QStringLiteral("userOptimize"),
+                            QStringLiteral("builtin-deepseek"), QStringLiteral("builtin-user-structural-optimize"),
+                            1'700'000'000'000 + qint64(i) * 60'000, QStringLiteral("{}")));
+                }
+            })
+            .waitForFinished();
+        insertSeconds = secondsSince(start);
+    }
+};
+
+Fixture *fixture = nullptr;
+
+// The list holder after its own first load, so that load cannot overtake a measured one.
+std::shared_ptr<HistoryListNotifier> loadedNotifier()
+{
+    const auto notifier = fixture->container->read(historyListProvider);
+    while (notifier->isLoading() || notifier->count() != recordCount) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (notifier->hasError())
+            qFatal("loading the history failed: %s", qPrintable(notifier->errorMessage()));
+    }
+    return notifier;
+}
+
+void perRecord(benchmark::State &state, double totalSeconds, const char *unitName, double units)
+{
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ms"] = totalSeconds / iterations * 1e3;
+    state.counters[unitName] = totalSeconds / iterations / units * 1e6;
+}
+
+// The database worker alone: the statement and the row records.
+void BM_DaoReadAll(benchmark::State &state)
+{
+    HistoryDao &dao = fixture->database->historyDao();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const QList<OptimizationHistory> rows = dao.getAllHistories().result();
+        total += secondsSince(start);
+        if (rows.size() != recordCount)
+            state.SkipWithError("wrong row count");
+        state.SetIterationTime(secondsSince(start));
+    }
+    perRecord(state, total, "us_per_record", recordCount);
+}
+BENCHMARK(BM_DaoReadAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The whole path into the list state: use case, repository conversion, notifier state replacement.
+void BM_NotifierLoadHistories(benchmark::State &state)
+{
+    const auto notifier = loadedNotifier();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QCoro::waitFor(notifier->loadHistories());
+        const double seconds = secondsSince(start);
+        total += seconds;
+        state.SetIterationTime(seconds);
+        if (notifier->state().histories.size() != recordCount || notifier->hasError())
+            state.SkipWithError("the list was not loaded");
+    }
+    perRecord(state, total, "us_per_record", recordCount);
+}
+BENCHMARK(BM_NotifierLoadHistories)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A view opening on the loaded list: attach a new model, then read every role of the first rows.
+void BM_ModelFirstScreen(benchmark::State &state)
+{
+    const auto notifier = loadedNotifier();
+    HistoryListModel probe;
+    const QList<int> roles = probe.roleNames().keys();
+    double total = 0;
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        HistoryListModel model;
+        const auto start = Clock::now();
+        model.setNotifier(notifier.get());
+        for (int row = 0; row < screenRows; ++row) {
+            const QModelIndex index = model.index(row);
+            for (const int role : roles)
+                characters += model.data(index, role).toString().size();
+        }
+        const double seconds = secondsSince(start);
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    benchmark::DoNotOptimize(characters);
+    perRecord(state, total, "us_per_row", screenRows);
+}
+BENCHMARK(BM_ModelFirstScreen)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Time the model spends on one state replacement: timed from just before to just after its slot.
+double modelSecondsDuring(HistoryListModel &model, HistoryListNotifier &notifier, const std::function<void()> &work)
+{
+    HistoryListNotifier *const current = model.notifier();
+    model.setNotifier(nullptr);
+    Clock::time_point before;
+    double seconds = 0;
+    QObject guard;
+    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { before = Clock::now(); });
+    model.setNotifier(current);
+    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { seconds += secondsSince(before); });
+    work();
+    return seconds;
+}
+
+// A reload that finds the same records: the model matches 100 000 ids and reports changed data.
+void BM_ModelReplaceWithSameRecords(benchmark::State &state)
+{
+    const auto notifier = loadedNotifier();
+    HistoryListModel model;
+    model.setNotifier(notifier.get());
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds
+            = modelSecondsDuring(model, *notifier, [&] { QCoro::waitFor(notifier->loadHistories()); });
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    perRecord(state, total, "us_per_record", recordCount);
+}
+BENCHMARK(BM_ModelReplaceWithSameRecords)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Deleting one record in the middle: the model finds the gap and removes one row.
+void BM_ModelDeleteOneRecord(benchmark::State &state)
+{
+    const auto notifier = loadedNotifier();
+    HistoryListModel model;
+    model.setNotifier(notifier.get());
+    double total = 0;
+    for (auto _ : state) {
+        const HistoryEntity victim = notifier->state().histories.at(recordCount / 2);
+        const double seconds = modelSecondsDuring(
+            model, *notifier, [&] { QCoro::waitFor(notifier->deleteHistory(victim.id())); });
+        total += seconds;
+        state.SetIterationTime(seconds);
+        if (model.count() != recordCount - 1)
+            state.SkipWithError("the row was not removed");
+        state.PauseTiming();
+        fixture->database->historyDao().insertHistory(victim.toCompanion()).waitForFinished();
+        QCoro::waitFor(notifier->loadHistories());
+        state.ResumeTiming();
+    }
+    perRecord(state, total, "us_per_record", recordCount);
+}
+BENCHMARK(BM_ModelDeleteOneRecord)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture data;
+    fixture = &data;
+    std::printf("inserted %d records in one transaction: %.0f ms\n", recordCount, data.insertSeconds * 1e3);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture = nullptr;
+    return 0;
+}

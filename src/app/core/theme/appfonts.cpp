@@ -1,0 +1,26 @@
+#include "appfonts.h"
+
+#include "apptheme.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QtDebug>
+
+namespace quorvel {
+
+void installAppFonts()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) < 0)
+        qWarning() << "Cannot load the icon font";
+    QFont font = QGuiApplication::font();
+    font.setFamilies({AppTheme::fontFamily()});
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+} // namespace quorvel

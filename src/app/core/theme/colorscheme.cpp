@@ -1,0 +1,63 @@
+#include "colorscheme.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+AppColorScheme scheme(QColor surface, QColor onSurface, QColor containerHighest, QColor onSurfaceVariant)
+{
+    const QColor white(Qt::white);
+    const QColor error(0xE5, 0x39, 0x35);
+    return {.primary = QColor(0x63, 0x5C, 0xFA),
+            .onPrimary = white,
+            .secondary = QColor(0xAE, 0xAA, 0xFD),
+            .onSecondary = white,
+            .error = error,
+            .onError = white,
+            .errorContainer = error,
+            .onErrorContainer = white,
+            .surface = surface,
+            .onSurface = onSurface,
+            .surfaceContainerHighest = containerHighest,
+            .onSurfaceVariant = onSurfaceVariant};
+}
+
+} // namespace
+
+AppColorScheme AppColorScheme::light()
+{
+    return scheme(QColor(0xFE, 0xFE, 0xFE), QColor(Qt::black), QColor(0xF5, 0xF7, 0xFA), QColor(0x66, 0x66, 0x66));
+}
+
+AppColorScheme AppColorScheme::dark()
+{
+    return scheme(QColor(0x26, 0x26, 0x24), QColor(0xE0, 0xE6, 0xF1), QColor(0x0E, 0x0E, 0x0C), QColor(0x88, 0x92, 0xB0));
+}
+
+QColor lerpColor(const QColor &a, const QColor &b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    const auto mix = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                  mix(a.alpha(), b.alpha()));
+}
+
+AppColorScheme AppColorScheme::lerp(const AppColorScheme &a, const AppColorScheme &b, double t)
+{
+    return {.primary = lerpColor(a.primary, b.primary, t),
+            .onPrimary = lerpColor(a.onPrimary, b.onPrimary, t),
+            .secondary = lerpColor(a.secondary, b.secondary, t),
+            .onSecondary = lerpColor(a.onSecondary, b.onSecondary, t),
+            .error = lerpColor(a.error, b.error, t),
+            .onError = lerpColor(a.onError, b.onError, t),
+            .errorContainer = lerpColor(a.errorContainer, b.errorContainer, t),
+            .onErrorContainer = lerpColor(a.onErrorContainer, b.onErrorContainer, t),
+            .surface = lerpColor(a.surface, b.surface, t),
+            .onSurface = lerpColor(a.onSurface, b.onSurface, t),
+            .surfaceContainerHighest = lerpColor(a.surfaceContainerHighest, b.surfaceContainerHighest, t),
+            .onSurfaceVariant = lerpColor(a.onSurfaceVariant, b.onSurfaceVariant, t)};
+}
+
+} // namespace quorvel

@@ -1,0 +1,69 @@
+import QtQuick
+
+// The frame of a full page: the glass background, an optional top bar, the body below it and
+// an optional floating button 16 px from the bottom right corner.
+//
+//   GlassScaffold { appBar: GlassAppBar { title: qsTr("Settings") }; ColumnLayout { … } }
+Item {
+    id: scaffold
+
+    property Item appBar: null
+    default property Item body
+    property Item floatingActionButton: null
+    // Accepted for the pages that pass it; there is no on-screen keyboard on the desktop.
+    property var resizeToAvoidBottomInset
+
+    readonly property alias background: background
+
+    objectName: "glassScaffold"
+
+    GlassBackground {
+        id: background
+        anchors.fill: parent
+
+        Item {
+            id: frame
+
+            Item {
+                id: appBarSlot
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: scaffold.appBar ? scaffold.appBar.implicitHeight : 0
+            }
+
+            Item {
+                id: bodySlot
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: appBarSlot.bottom
+                anchors.bottom: parent.bottom
+            }
+
+            Item {
+                id: fabSlot
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 16
+                width: scaffold.floatingActionButton ? scaffold.floatingActionButton.implicitWidth : 0
+                height: scaffold.floatingActionButton ? scaffold.floatingActionButton.implicitHeight : 0
+            }
+        }
+    }
+
+    function _place(item, slot) {
+        if (!item)
+            return
+        item.parent = slot
+        item.anchors.fill = slot
+    }
+
+    onAppBarChanged: _place(appBar, appBarSlot)
+    onBodyChanged: _place(body, bodySlot)
+    onFloatingActionButtonChanged: _place(floatingActionButton, fabSlot)
+    Component.onCompleted: {
+        _place(appBar, appBarSlot)
+        _place(body, bodySlot)
+        _place(floatingActionButton, fabSlot)
+    }
+}
