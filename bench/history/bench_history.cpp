@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 using namespace quorvel;
@@ -27,6 +28,14 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU time of the calling thread: what the UI thread itself spends, whatever the machine's load.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 /// @brief One database file with the records, inserted once in one transaction.
@@ -76,11 +85,14 @@ std::shared_ptr<HistoryListNotifier> loadedNotifier()
     return notifier;
 }
 
-void perRecord(benchmark::State &state, double totalSeconds, const char *unitName, double units)
+void perRecord(benchmark::State &state, double totalSeconds, const char *unitName, double units,
+    double uiThreadCpuSeconds = -1)
 {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["ms"] = totalSeconds / iterations * 1e3;
     state.counters[unitName] = totalSeconds / iterations / units * 1e6;
+    if (uiThreadCpuSeconds >= 0)
+        state.counters["ui_thread_cpu_ms"] = uiThreadCpuSeconds / iterations * 1e3;
 }
 
 // The database worker alone: the statement and the row records.
@@ -98,25 +110,28 @@ void BM_DaoReadAll(benchmark::State &state)
     }
     perRecord(state, total, "us_per_record", recordCount);
 }
-BENCHMARK(BM_DaoReadAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaoReadAll)->UseManualTime()->MeasureProcessCPUTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The whole path into the list state: use case, repository conversion, notifier state replacement.
 void BM_NotifierLoadHistories(benchmark::State &state)
 {
     const auto notifier = loadedNotifier();
     double total = 0;
+    double uiCpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         QCoro::waitFor(notifier->loadHistories());
+        uiCpu += threadCpuSeconds() - cpuStart;
         const double seconds = secondsSince(start);
         total += seconds;
         state.SetIterationTime(seconds);
         if (notifier->state().histories.size() != recordCount || notifier->hasError())
             state.SkipWithError("the list was not loaded");
     }
-    perRecord(state, total, "us_per_record", recordCount);
+    perRecord(state, total, "us_per_record", recordCount, uiCpu);
 }
-BENCHMARK(BM_NotifierLoadHistories)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotifierLoadHistories)->UseManualTime()->MeasureProcessCPUTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A view opening on the loaded list: attach a new model, then read every role of the first rows.
 void BM_ModelFirstScreen(benchmark::State &state)
@@ -125,36 +140,41 @@ void BM_ModelFirstScreen(benchmark::State &state)
     HistoryListModel probe;
     const QList<int> roles = probe.roleNames().keys();
     double total = 0;
+    double uiCpu = 0;
     qsizetype characters = 0;
     for (auto _ : state) {
         HistoryListModel model;
         const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         model.setNotifier(notifier.get());
         for (int row = 0; row < screenRows; ++row) {
             const QModelIndex index = model.index(row);
             for (const int role : roles)
                 characters += model.data(index, role).toString().size();
         }
+        uiCpu += threadCpuSeconds() - cpuStart;
         const double seconds = secondsSince(start);
         total += seconds;
         state.SetIterationTime(seconds);
     }
     benchmark::DoNotOptimize(characters);
-    perRecord(state, total, "us_per_row", screenRows);
+    perRecord(state, total, "us_per_row", screenRows, uiCpu);
 }
 BENCHMARK(BM_ModelFirstScreen)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // Time the model spends on one state replacement: timed from just before to just after its slot.
+// (It runs on the UI thread, so its wall time is its CPU time on an idle machine.)
 double modelSecondsDuring(HistoryListModel &model, HistoryListNotifier &notifier, const std::function<void()> &work)
 {
     HistoryListNotifier *const current = model.notifier();
     model.setNotifier(nullptr);
-    Clock::time_point before;
+    double before = 0;
     double seconds = 0;
     QObject guard;
-    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { before = Clock::now(); });
+    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { before = threadCpuSeconds(); });
     model.setNotifier(current);
-    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { seconds += secondsSince(before); });
+    QObject::connect(
+        &notifier, &HistoryListNotifier::stateChanged, &guard, [&] { seconds += threadCpuSeconds() - before; });
     work();
     return seconds;
 }

@@ -30,7 +30,7 @@ template <class T> T finish(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;
-    std::conditional_t<std::is_void_v<T>, bool, T> result{};
+    std::conditional_t<std::is_void_v<T>, bool, T> result {};
     auto runner = [&]() -> QCoro::Task<void> {
         try {
             if constexpr (std::is_void_v<T>)
@@ -69,7 +69,8 @@ double timePuts(int count, bool pipelined)
         std::vector<QCoro::Task<void>> writes;
         writes.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            writes.push_back(box->put(QStringLiteral("key %1").arg(i % 1000), QStringLiteral("value %1").arg(i)));
+            writes.push_back(
+                box->put(QStringLiteral("key %1").arg(i % 1000), QStringLiteral("value %1").arg(i)));
         for (auto &write : writes)
             finish(std::move(write));
     } else {
@@ -98,7 +99,13 @@ void BM_Put(benchmark::State &state)
         results["put (" + mode + "): cost per put, 100k / 25k puts"] = perPutLarge / perPutSmall;
     }
 }
-BENCHMARK(BM_Put)->Arg(0)->Arg(1)->ArgName("pipelined")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Put)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("pipelined")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// Writes a log of `live` keys in which every key was also set `deadPerKey` times before: `live` ×
 /// `deadPerKey` dead frames. Returns the file's size in bytes.

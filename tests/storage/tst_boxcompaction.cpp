@@ -111,7 +111,8 @@ private slots:
             int lastIndex = 999;
             while (lastIndex % 7 != k)
                 --lastIndex;
-            QCOMPARE(box->getString(QStringLiteral("k%1").arg(k), {}), QStringLiteral("value %1").arg(lastIndex));
+            QCOMPARE(
+                box->getString(QStringLiteral("k%1").arg(k), {}), QStringLiteral("value %1").arg(lastIndex));
         }
         QVERIFY(box->getBool(QStringLiteral("last"), false));
     }

@@ -54,7 +54,8 @@ private slots:
         for (int round = 0; round < 5; ++round) {
             QProcess writer;
             writer.setProgram(QStringLiteral(BOX_WRITER_PATH));
-            writer.setArguments({dir.path(), QString::number(lastAcknowledged + 1), QStringLiteral("1000000")});
+            writer.setArguments(
+                {dir.path(), QString::number(lastAcknowledged + 1), QStringLiteral("1000000")});
             writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             writer.start();
             QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
@@ -83,7 +84,8 @@ private slots:
             store.init(dir.path());
             auto box = openBox(store, QStringLiteral("crash"));
             for (int i = 0; i <= lastAcknowledged; ++i)
-                QCOMPARE(box->getOptionalString(QStringLiteral("k%1").arg(i)), QStringLiteral("value %1").arg(i));
+                QCOMPARE(
+                    box->getOptionalString(QStringLiteral("k%1").arg(i)), QStringLiteral("value %1").arg(i));
             QVERIFY(box->getInt(QStringLiteral("counter"), -1) >= lastAcknowledged);
             const QList<BoxKey> keys = box->keys();
             awaitTask(box->close());

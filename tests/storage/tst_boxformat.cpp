@@ -3,10 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <QTest>
 
 #include <cstring>
 
@@ -18,7 +18,10 @@ Q_DECLARE_METATYPE(quorvel::BoxValue)
 
 namespace {
 
-QByteArray textKey(const QByteArray &utf8) { return QByteArray(1, '\x01') + char(utf8.size()) + utf8; }
+QByteArray textKey(const QByteArray &utf8)
+{
+    return QByteArray(1, '\x01') + char(utf8.size()) + utf8;
+}
 
 QByteArray doubleBytes(double value)
 {
@@ -88,22 +91,24 @@ private slots:
         const QByteArray flagKey = textKey("hasSeenOnboarding");
         QTest::newRow("true") << flag << BoxValue(true) << flagKey + QByteArray("\x03\x01", 2);
         QTest::newRow("false") << flag << BoxValue(false) << flagKey + QByteArray("\x03\x00", 2);
-        QTest::newRow("millisecond time") << BoxKey(QStringLiteral("ignore_timestamp"))
-                                          << BoxValue(qint64(1718000000123))
-                                          << textKey("ignore_timestamp") + '\x01' + doubleBytes(1718000000123.0);
+        QTest::newRow("millisecond time")
+            << BoxKey(QStringLiteral("ignore_timestamp")) << BoxValue(qint64(1718000000123))
+            << textKey("ignore_timestamp") + '\x01' + doubleBytes(1718000000123.0);
         QTest::newRow("negative integer") << BoxKey(QStringLiteral("n")) << BoxValue(qint64(-42))
                                           << textKey("n") + '\x01' + doubleBytes(-42.0);
-        QTest::newRow("double") << BoxKey(QStringLiteral("d")) << BoxValue(2.5) << textKey("d") + '\x02' + doubleBytes(2.5);
+        QTest::newRow("double") << BoxKey(QStringLiteral("d")) << BoxValue(2.5)
+                                << textKey("d") + '\x02' + doubleBytes(2.5);
         QTest::newRow("null") << BoxKey(QStringLiteral("z")) << BoxValue() << textKey("z") + '\x00';
-        QTest::newRow("empty text") << BoxKey(QStringLiteral("t")) << BoxValue(QString()) << textKey("t") + '\x04' + le32(0);
+        QTest::newRow("empty text") << BoxKey(QStringLiteral("t")) << BoxValue(QString())
+                                    << textKey("t") + '\x04' + le32(0);
         QTest::newRow("chinese text") << BoxKey(QStringLiteral("t")) << BoxValue(QStringLiteral("深色"))
                                       << textKey("t") + '\x04' + le32(6) + QStringLiteral("深色").toUtf8();
         QTest::newRow("chinese key") << BoxKey(QStringLiteral("键")) << BoxValue(true)
                                      << textKey(QStringLiteral("键").toUtf8()) + QByteArray("\x03\x01", 2);
         QTest::newRow("integer key") << BoxKey(quint32(0xA1B2C3D4)) << BoxValue(false)
                                      << QByteArray(1, '\x00') + le32(0xA1B2C3D4) + QByteArray("\x03\x00", 2);
-        QTest::newRow("empty text key") << BoxKey(QString()) << BoxValue(true)
-                                        << QByteArray("\x01\x00\x03\x01", 4);
+        QTest::newRow("empty text key")
+            << BoxKey(QString()) << BoxValue(true) << QByteArray("\x01\x00\x03\x01", 4);
     }
 
     void valueFrames()
@@ -229,7 +234,8 @@ private slots:
         QCOMPARE(box->getOptionalString(QStringLiteral("locale")).value_or(QString()), expectedLocale);
         QVERIFY(QFileInfo::exists(logPath()));
         QVERIFY(!QFileInfo::exists(logPath() + u'c'));
-        QCOMPARE(QFileInfo(logPath()).size(), expectedLocale.isEmpty() ? 0 : frame(expectedLocale.toUtf8()).size());
+        QCOMPARE(QFileInfo(logPath()).size(),
+            expectedLocale.isEmpty() ? 0 : frame(expectedLocale.toUtf8()).size());
     }
 
     void unsupportedKeyKindFailsTheOpening()
@@ -238,7 +244,7 @@ private slots:
         QVERIFY(writeFile(logPath(), content));
         for (int attempt = 0; attempt < 2; ++attempt) { // the failed opening released its lock
             QCOMPARE(boxErrorOf(store_->openBox(QStringLiteral("app_settings_ui"))),
-                     QStringLiteral("Unsupported key type. Frame might be corrupted."));
+                QStringLiteral("Unsupported key type. Frame might be corrupted."));
         }
         QVERIFY(!store_->isBoxOpen(QStringLiteral("app_settings_ui")));
         QCOMPARE(readFile(logPath()), content);
@@ -248,7 +254,8 @@ private slots:
     {
         // Type 7 (a list) is never written by the application; reading it is not supported.
         QVERIFY(writeFile(logPath(), handFrame(textKey("k") + QByteArray("\x07\x00\x00\x00\x00", 5))));
-        QVERIFY(boxErrorOf(store_->openBox(QStringLiteral("app_settings_ui"))).contains(u"Frame might be corrupted"));
+        QVERIFY(boxErrorOf(store_->openBox(QStringLiteral("app_settings_ui")))
+                    .contains(u"Frame might be corrupted"));
     }
 
     void mixedCaseNameUsesLowerCaseFiles()
@@ -271,15 +278,16 @@ private slots:
         awaitTask(box->put(longest, true));
         QVERIFY(!boxErrorOf(box->put(QString(256, u'k'), true)).isEmpty());
         QVERIFY(!box->containsKey(QString(256, u'k')));
-        QCOMPARE(reopen()->keys(), QList<BoxKey>{longest});
+        QCOMPARE(reopen()->keys(), QList<BoxKey> {longest});
     }
 
     void keysAndTypedReads()
     {
         auto box = openBox(*store_, QStringLiteral("app_settings_ui"));
-        awaitTask(box->putAll({{QStringLiteral("b"), true}, {quint32(9), qint64(1)}, {QStringLiteral("a"), QStringLiteral("x")},
-                               {quint32(2), BoxValue()}}));
-        QCOMPARE(box->keys(), (QList<BoxKey>{quint32(2), quint32(9), QStringLiteral("a"), QStringLiteral("b")}));
+        awaitTask(box->putAll({{QStringLiteral("b"), true}, {quint32(9), qint64(1)},
+            {QStringLiteral("a"), QStringLiteral("x")}, {quint32(2), BoxValue()}}));
+        QCOMPARE(
+            box->keys(), (QList<BoxKey> {quint32(2), quint32(9), QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(box->getString(QStringLiteral("a"), {}), QStringLiteral("x"));
         QCOMPARE(box->getString(QStringLiteral("absent"), QStringLiteral("def")), QStringLiteral("def"));
         QCOMPARE(box->getString(quint32(2), QStringLiteral("def")), QStringLiteral("def")); // a stored null

@@ -33,7 +33,7 @@ class TestBoxFuzz : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::mt19937 random_{20240611u}; // fixed: every run feeds the same inputs
+    std::mt19937 random_ {20240611u}; // fixed: every run feeds the same inputs
     QByteArray validLog_;
     int opened_ = 0;
     int rejected_ = 0;
@@ -82,7 +82,8 @@ private:
         for (int i = 0; i < keys.size(); ++i) {
             // NaN never equals itself; compare the stored bytes' meaning by index and equality otherwise.
             const auto value = reopened->get(keys[i]);
-            const bool nan = value && std::holds_alternative<double>(*value) && std::isnan(std::get<double>(*value));
+            const bool nan
+                = value && std::holds_alternative<double>(*value) && std::isnan(std::get<double>(*value));
             QVERIFY(nan || value == values[size_t(i)]);
         }
         awaitTask(reopened->close());
@@ -103,7 +104,8 @@ private:
             content = QByteArray("\x01\x01k") + char(below(16)) + randomBytes(int(below(12)));
             break;
         default: // a text value whose byte count runs past the frame
-            content = QByteArray("\x00\x01\x00\x00\x00\x04", 6) + le32(below(0xFFFFFFFFu)) + randomBytes(int(below(6)));
+            content = QByteArray("\x00\x01\x00\x00\x00\x04", 6) + le32(below(0xFFFFFFFFu))
+                + randomBytes(int(below(6)));
             break;
         }
         return handFrame(content);
@@ -120,9 +122,10 @@ private slots:
         store.init(dir_.path());
         auto box = awaitTask(store.openBox(QStringLiteral("seed")));
         for (int i = 0; i < 40; ++i) {
-            const BoxKey key = i % 3 ? BoxKey(QStringLiteral("key %1 键").arg(i % 11)) : BoxKey(quint32(i % 5));
-            const BoxValue values[] = {BoxValue(), BoxValue(qint64(i) * 1000003), BoxValue(i / 7.0), BoxValue(i % 2 == 0),
-                                       BoxValue(QStringLiteral("value %1 值").arg(i))};
+            const BoxKey key
+                = i % 3 ? BoxKey(QStringLiteral("key %1 键").arg(i % 11)) : BoxKey(quint32(i % 5));
+            const BoxValue values[] = {BoxValue(), BoxValue(qint64(i) * 1000003), BoxValue(i / 7.0),
+                BoxValue(i % 2 == 0), BoxValue(QStringLiteral("value %1 值").arg(i))};
             awaitTask(box->put(key, values[i % 5]));
             if (i % 9 == 8)
                 awaitTask(box->remove(key));
@@ -188,7 +191,8 @@ private slots:
     {
         for (int i = 0; i < 400; ++i) {
             const int cut = int(below(quint32(validLog_.size())));
-            feed(validLog_.left(i % 2 ? validLog_.size() : cut) + checksummedJunk() + (i % 3 ? QByteArray() : validLog_));
+            feed(validLog_.left(i % 2 ? validLog_.size() : cut) + checksummedJunk()
+                + (i % 3 ? QByteArray() : validLog_));
             if (QTest::currentTestFailed())
                 return;
         }

@@ -138,7 +138,8 @@ private slots:
         auto box = openBox(*store_, QStringLiteral("settings"));
         awaitTask(box->put(QStringLiteral("a"), true));
         awaitTask(box->close());
-        QCOMPARE(boxErrorOf(box->put(QStringLiteral("a"), false)), QStringLiteral("Box has already been closed."));
+        QCOMPARE(
+            boxErrorOf(box->put(QStringLiteral("a"), false)), QStringLiteral("Box has already been closed."));
         QVERIFY(box->getBool(QStringLiteral("a"), false));
         QVERIFY(openBox(*store_, QStringLiteral("settings")) != box);
     }
@@ -172,7 +173,8 @@ private slots:
         const QByteArray before = readFile(path(QStringLiteral("settings.tessil")));
         {
             FailingWrites failing(1);
-            auto write = box->putAll({{QStringLiteral("locale"), QStringLiteral("en")}, {QStringLiteral("new"), true}});
+            auto write = box->putAll(
+                {{QStringLiteral("locale"), QStringLiteral("en")}, {QStringLiteral("new"), true}});
             QCOMPARE(box->getString(QStringLiteral("locale"), {}), QStringLiteral("en"));
             QVERIFY(boxErrorOf(std::move(write)).startsWith(u"Could not write to "));
         }
@@ -203,7 +205,8 @@ private slots:
         awaitTask(box->put(QStringLiteral("a"), QStringLiteral("first")));
         {
             FailingWrites failing(failures);
-            auto second = box->putAll({{QStringLiteral("a"), QStringLiteral("second")}, {QStringLiteral("b"), true}});
+            auto second
+                = box->putAll({{QStringLiteral("a"), QStringLiteral("second")}, {QStringLiteral("b"), true}});
             auto third = box->put(QStringLiteral("a"), QStringLiteral("third"));
             QVERIFY(!boxErrorOf(std::move(second)).isEmpty());
             // "b" is undone at once; "a" was changed again since, so it stays as the later write set it.
@@ -228,8 +231,9 @@ private slots:
             QVERIFY(!boxErrorOf(box->remove(QStringLiteral("selected_api_config_id"))).isEmpty());
         }
         QCOMPARE(box->getOptionalString(QStringLiteral("selected_api_config_id")), QStringLiteral("c1"));
-        QCOMPARE(reopen(QStringLiteral("settings"))->getOptionalString(QStringLiteral("selected_api_config_id")),
-                 QStringLiteral("c1"));
+        QCOMPARE(
+            reopen(QStringLiteral("settings"))->getOptionalString(QStringLiteral("selected_api_config_id")),
+            QStringLiteral("c1"));
     }
 
 #ifdef Q_OS_LINUX
@@ -240,13 +244,14 @@ private slots:
         awaitTask(box->put(QStringLiteral("locale"), QStringLiteral("zh")));
         const QByteArray before = readFile(path(QStringLiteral("settings.tessil")));
 
-        rlimit saved{};
+        rlimit saved {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = saved;
         limited.rlim_cur = rlim_t(before.size() + 10);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const QString error = boxErrorOf(box->put(QStringLiteral("locale"), QStringLiteral("en-GB, a longer value")));
+        const QString error
+            = boxErrorOf(box->put(QStringLiteral("locale"), QStringLiteral("en-GB, a longer value")));
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
 
@@ -254,7 +259,8 @@ private slots:
         QCOMPARE(box->getString(QStringLiteral("locale"), {}), QStringLiteral("zh"));
         QCOMPARE(readFile(path(QStringLiteral("settings.tessil"))).toHex(), before.toHex());
         awaitTask(box->put(QStringLiteral("locale"), QStringLiteral("en")));
-        QCOMPARE(reopen(QStringLiteral("settings"))->getString(QStringLiteral("locale"), {}), QStringLiteral("en"));
+        QCOMPARE(reopen(QStringLiteral("settings"))->getString(QStringLiteral("locale"), {}),
+            QStringLiteral("en"));
     }
 #endif
 };

@@ -48,7 +48,8 @@ private slots:
 
     void freshInstallationIsSystemAndChinese()
     {
-        QCOMPARE(repository().getSettings(), (AppSettings{.themeMode = ThemeModeSetting::system, .locale = "zh"}));
+        QCOMPARE(repository().getSettings(),
+            (AppSettings {.themeMode = ThemeModeSetting::system, .locale = "zh"}));
         QVERIFY(!repository().getSelectedApiConfigId());
         QVERIFY(!repository().getSelectedTemplateId(QStringLiteral("userOptimize")));
     }
@@ -87,7 +88,8 @@ private slots:
         QCOMPARE(repository().getSettings().locale, QStringLiteral("en")); // before the write completed
         awaitTask(std::move(write));
         restart();
-        QCOMPARE(repository().getSettings(), (AppSettings{.themeMode = ThemeModeSetting::system, .locale = "en"}));
+        QCOMPARE(repository().getSettings(),
+            (AppSettings {.themeMode = ThemeModeSetting::system, .locale = "en"}));
     }
 
     void selectedApiConfigId()
@@ -105,9 +107,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("key");
-        QTest::newRow("userOptimize") << "userOptimize" << "selected_user_template_id";
-        QTest::newRow("systemOptimize") << "systemOptimize" << "selected_system_template_id";
-        QTest::newRow("any other kind") << "UserOptimize" << "selected_system_template_id";
+        QTest::newRow("userOptimize") << "userOptimize"
+                                      << "selected_user_template_id";
+        QTest::newRow("systemOptimize") << "systemOptimize"
+                                        << "selected_system_template_id";
+        QTest::newRow("any other kind") << "UserOptimize"
+                                        << "selected_system_template_id";
     }
 
     void templateKindChoosesTheKey()
@@ -123,7 +128,8 @@ private slots:
     void clearingTheSystemTemplateLeavesTheUserTemplate()
     {
         awaitTask(repository().saveSelectedTemplateId(QStringLiteral("userOptimize"), QStringLiteral("u-1")));
-        awaitTask(repository().saveSelectedTemplateId(QStringLiteral("systemOptimize"), QStringLiteral("s-1")));
+        awaitTask(
+            repository().saveSelectedTemplateId(QStringLiteral("systemOptimize"), QStringLiteral("s-1")));
         awaitTask(repository().saveSelectedTemplateId(QStringLiteral("systemOptimize"), std::nullopt));
         QVERIFY(!box_->containsKey(QStringLiteral("selected_system_template_id")));
         QCOMPARE(repository().getSelectedTemplateId(QStringLiteral("userOptimize")), QStringLiteral("u-1"));
@@ -146,11 +152,12 @@ private slots:
 
     void copyWithKeepsWhatIsNotGiven()
     {
-        const AppSettings settings{.themeMode = ThemeModeSetting::dark, .locale = "zh"};
+        const AppSettings settings {.themeMode = ThemeModeSetting::dark, .locale = "zh"};
         QCOMPARE(settings.copyWith({}), settings);
-        QCOMPARE(settings.copyWith({.locale = "en"}), (AppSettings{.themeMode = ThemeModeSetting::dark, .locale = "en"}));
+        QCOMPARE(settings.copyWith({.locale = "en"}),
+            (AppSettings {.themeMode = ThemeModeSetting::dark, .locale = "en"}));
         QCOMPARE(settings.copyWith({.locale = "en", .themeMode = ThemeModeSetting::light}),
-                 (AppSettings{.themeMode = ThemeModeSetting::light, .locale = "en"}));
+            (AppSettings {.themeMode = ThemeModeSetting::light, .locale = "en"}));
         QVERIFY(!(settings == settings.copyWith({.themeMode = ThemeModeSetting::system})));
     }
 
@@ -169,7 +176,8 @@ private slots:
             (void)root.read(settingsRepositoryProvider);
             QFAIL("expected UnimplementedError");
         } catch (const UnimplementedError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("settingsBoxProvider must be overridden"));
+            QCOMPARE(
+                QString::fromUtf8(error.what()), QStringLiteral("settingsBoxProvider must be overridden"));
         }
         ProviderContainer scope({overrideWithValue(settingsBoxProvider, box_)}, &root);
         awaitTask(scope.read(settingsRepositoryProvider)->saveLocale(QStringLiteral("en")));

@@ -11,7 +11,6 @@
 using namespace quorvel;
 using namespace quorvel::testing;
 
-class TestHistoryListModel;
 using Change = std::function<void(HistoryListNotifier &, HistoryDao &)>;
 Q_DECLARE_METATYPE(Change)
 

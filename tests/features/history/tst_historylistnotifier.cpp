@@ -160,9 +160,12 @@ void TestHistoryListNotifier::failedDeleteKeepsTheListAndItsText()
 void TestHistoryListNotifier::overlappingLoadsEndWithTheLaterOne()
 {
     // The insert runs between the two reads, so the first read is stale when it arrives.
+    QSemaphore release;
+    const QFuture<void> held = db_->holdWorker(release);
     QCoro::Task<void> first = notifier_->loadHistories();
     const QFuture<void> insert = db_->database->historyDao().insertHistory(row("d", 4));
     QCoro::Task<void> second = notifier_->loadHistories();
+    release.release();
     awaitTask(std::move(second));
     awaitTask(std::move(first));
     await(insert);

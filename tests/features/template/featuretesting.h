@@ -7,6 +7,7 @@
 #include "databasetesting.h"
 
 #include <QCoroTask>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,6 +25,13 @@ struct TestDatabase {
     { }
 
     template <class F> auto run(F fn) { return await(database->run(std::move(fn))); }
+
+    /// Keeps the database worker busy until `release` is released, so that statements sent
+    /// meanwhile are all pending at once (no read can finish before the next one is sent).
+    QFuture<void> holdWorker(QSemaphore &release)
+    {
+        return database->run([&release](SQLite::Database &) { release.acquire(); });
+    }
 };
 
 template <class T> QCoro::Task<Settled<T>> settleTask(QCoro::Task<T> task)

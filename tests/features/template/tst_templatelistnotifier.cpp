@@ -31,6 +31,16 @@ QStringList idsOf(const QList<TemplateEntity> &templates)
     return ids;
 }
 
+QString describe(const QList<TemplateListState> &states)
+{
+    QStringList parts;
+    for (const TemplateListState &state : states)
+        parts << QStringLiteral("%1%2[%3]")
+                     .arg(state.filterType, state.isLoading ? QStringLiteral(" loading") : QString(),
+                         idsOf(state.templates).join(QLatin1Char(',')));
+    return parts.join(QStringLiteral(" -> "));
+}
+
 } // namespace
 
 class TestTemplateListNotifier : public QObject {
@@ -154,8 +164,11 @@ void TestTemplateListNotifier::failedLoadKeepsTheListAndItsText()
 
 void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
 {
+    QSemaphore release;
+    const QFuture<void> held = db_->holdWorker(release);
     QCoro::Task<void> first = notifier_->filterByType(QStringLiteral("systemOptimize"));
     QCoro::Task<void> second = notifier_->filterByType(QStringLiteral("userOptimize"));
+    release.release();
     awaitTask(std::move(second));
     awaitTask(std::move(first));
 
@@ -171,9 +184,9 @@ void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
             ++replacements;
         loadingStarted = loadingStarted || state.isLoading;
         if (loadingStarted)
-            QCOMPARE(state.isLoading, i != states_.size() - 1);
+            QVERIFY2(state.isLoading == (i != states_.size() - 1), qPrintable(describe(states_)));
     }
-    QCOMPARE(replacements, 1);
+    QVERIFY2(replacements == 1, qPrintable(describe(states_)));
 }
 
 void TestTemplateListNotifier::createWithTakenIdReportsAndDoesNotReload()

@@ -1,12 +1,12 @@
 #include "box.h"
 
 #include "boxfile.h"
-#include "futureawaiter.h"
 #include "boxframe.h"
 #include "boxstorestate.h"
+#include "futureawaiter.h"
 
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -45,15 +45,14 @@ struct Box::PendingWrite {
     std::unordered_map<BoxKey, std::optional<BoxValue>, BoxKeyHash> previous;
 };
 
-Box::Box(ConstructionKey, QString name, std::shared_ptr<detail::BoxFile> file, std::shared_ptr<QThreadPool> worker,
-         std::weak_ptr<detail::BoxStoreState> store, BoxValueMap values)
-    : name_(std::move(name)),
-      file_(std::move(file)),
-      worker_(std::move(worker)),
-      store_(std::move(store)),
-      values_(std::move(values))
-{
-}
+Box::Box(ConstructionKey, QString name, std::shared_ptr<detail::BoxFile> file,
+    std::shared_ptr<QThreadPool> worker, std::weak_ptr<detail::BoxStoreState> store, BoxValueMap values)
+    : name_(std::move(name))
+    , file_(std::move(file))
+    , worker_(std::move(worker))
+    , store_(std::move(store))
+    , values_(std::move(values))
+{ }
 
 Box::~Box()
 {
@@ -117,7 +116,10 @@ QList<BoxKey> Box::keys() const
     return result;
 }
 
-int Box::deadFrameCount() const { return file_ ? file_->deadFrameCount() : 0; }
+int Box::deadFrameCount() const
+{
+    return file_ ? file_->deadFrameCount() : 0;
+}
 
 QCoro::Task<void> Box::put(BoxKey key, BoxValue value)
 {
@@ -167,7 +169,8 @@ QCoro::Task<void> Box::write(std::vector<Change> changes)
     return completeWrite(shared_from_this(), std::move(future), std::move(pending));
 }
 
-std::shared_ptr<Box::PendingWrite> Box::startWrite(std::vector<Change> changes, QFuture<detail::WriteOutcome> &future)
+std::shared_ptr<Box::PendingWrite> Box::startWrite(
+    std::vector<Change> changes, QFuture<detail::WriteOutcome> &future)
 {
     if (!open_)
         throw BoxError(QStringLiteral("Box has already been closed."));
@@ -180,7 +183,8 @@ std::shared_ptr<Box::PendingWrite> Box::startWrite(std::vector<Change> changes, 
     ops.reserve(changes.size());
     for (const Change &change : changes) {
         const auto offset = static_cast<quint32>(buffer.size());
-        const quint32 length = detail::appendFrame(buffer, change.first, change.second ? &*change.second : nullptr);
+        const quint32 length
+            = detail::appendFrame(buffer, change.first, change.second ? &*change.second : nullptr);
         ops.push_back({change.first, offset, length, !change.second.has_value()});
     }
 
@@ -201,14 +205,15 @@ std::shared_ptr<Box::PendingWrite> Box::startWrite(std::vector<Change> changes, 
     }
     pending_.push_back(pending);
 
-    future = QtConcurrent::run(worker_.get(), [file = file_, buffer = std::move(buffer), ops = std::move(ops)]() {
-        return file->append(buffer, ops);
-    });
+    future = QtConcurrent::run(
+        worker_.get(), [file = file_, buffer = std::move(buffer), ops = std::move(ops)]() {
+            return file->append(buffer, ops);
+        });
     return pending;
 }
 
-QCoro::Task<void> Box::completeWrite(std::shared_ptr<Box> self, QFuture<detail::WriteOutcome> future,
-                                     std::shared_ptr<PendingWrite> pending)
+QCoro::Task<void> Box::completeWrite(
+    std::shared_ptr<Box> self, QFuture<detail::WriteOutcome> future, std::shared_ptr<PendingWrite> pending)
 {
     const detail::WriteOutcome outcome = co_await detail::resumeFromEventLoop(std::move(future));
     self->settle(pending, !outcome.error.isEmpty());
@@ -228,7 +233,7 @@ void Box::settle(const std::shared_ptr<PendingWrite> &write, bool failed)
             // A later write of this key still pending now undoes to what this write replaced;
             // without one, memory goes back to it.
             const auto later = std::find_if(std::next(it), pending_.end(),
-                                            [&key](const auto &other) { return other->previous.contains(key); });
+                [&key](const auto &other) { return other->previous.contains(key); });
             if (later != pending_.end())
                 (*later)->previous[key] = previous;
             else

@@ -41,8 +41,8 @@ public:
         ConstructionKey() = default;
     };
 
-    Box(ConstructionKey, QString name, std::shared_ptr<detail::BoxFile> file, std::shared_ptr<QThreadPool> worker,
-        std::weak_ptr<detail::BoxStoreState> store, BoxValueMap values);
+    Box(ConstructionKey, QString name, std::shared_ptr<detail::BoxFile> file,
+        std::shared_ptr<QThreadPool> worker, std::weak_ptr<detail::BoxStoreState> store, BoxValueMap values);
     ~Box();
     Box(const Box &) = delete;
     Box &operator=(const Box &) = delete;
@@ -85,9 +85,10 @@ private:
     using Change = std::pair<BoxKey, std::optional<BoxValue>>; // no value: deletion
 
     QCoro::Task<void> write(std::vector<Change> changes);
-    std::shared_ptr<PendingWrite> startWrite(std::vector<Change> changes, QFuture<detail::WriteOutcome> &future);
+    std::shared_ptr<PendingWrite> startWrite(
+        std::vector<Change> changes, QFuture<detail::WriteOutcome> &future);
     static QCoro::Task<void> completeWrite(std::shared_ptr<Box> self, QFuture<detail::WriteOutcome> future,
-                                           std::shared_ptr<PendingWrite> pending);
+        std::shared_ptr<PendingWrite> pending);
     static QCoro::Task<void> completeCompaction(std::shared_ptr<Box> self, QFuture<QString> future);
     static QCoro::Task<void> completeClose(std::shared_ptr<Box> self, QFuture<void> future);
     /// A task that has already finished, failed with `failure` when it is set.

@@ -27,7 +27,10 @@ WriteHook currentWriteHook()
 /// @brief Sequential reads of a file through one buffer of a fixed size (or of one frame, if larger).
 class ChunkReader {
 public:
-    ChunkReader(QFileDevice &file, qint64 chunk) : file_(file), chunk_(chunk) { }
+    ChunkReader(QFileDevice &file, qint64 chunk)
+        : file_(file)
+        , chunk_(chunk)
+    { }
 
     /// The bytes [position, position + count), or nullptr when the file ends before them.
     /// Throws BoxError when the file cannot be read.
@@ -56,12 +59,14 @@ private:
         start_ = position;
         buffer_.resize(size);
         if (!file_.seek(position))
-            throw BoxError(QStringLiteral("Could not read %1: %2").arg(file_.fileName(), file_.errorString()));
+            throw BoxError(
+                QStringLiteral("Could not read %1: %2").arg(file_.fileName(), file_.errorString()));
         qint64 filled = 0;
         while (filled < size) {
             const qint64 got = file_.read(buffer_.data() + filled, size - filled);
             if (got < 0)
-                throw BoxError(QStringLiteral("Could not read %1: %2").arg(file_.fileName(), file_.errorString()));
+                throw BoxError(
+                    QStringLiteral("Could not read %1: %2").arg(file_.fileName(), file_.errorString()));
             if (got == 0)
                 break;
             filled += got;
@@ -86,12 +91,18 @@ void setWriteHookForTesting(WriteHook hook)
 BoxPaths BoxPaths::of(const QString &directory, const QString &name)
 {
     const QString base = directory + u'/' + name;
-    return {base + QStringLiteral(".tessil"), base + QStringLiteral(".tessilc"), base + QStringLiteral(".lock")};
+    return {
+        base + QStringLiteral(".tessil"), base + QStringLiteral(".tessilc"), base + QStringLiteral(".lock")};
 }
 
-BoxFile::BoxFile(BoxPaths paths) : paths_(std::move(paths)) { }
+BoxFile::BoxFile(BoxPaths paths)
+    : paths_(std::move(paths))
+{ }
 
-BoxFile::~BoxFile() { close(); }
+BoxFile::~BoxFile()
+{
+    close();
+}
 
 std::shared_ptr<OpenOutcome> BoxFile::open(const QString &directory, const QString &name)
 {
@@ -166,7 +177,8 @@ void BoxFile::readLog(OpenOutcome &outcome)
     }
     if (position < size) {
         if (!writer_.resize(position))
-            throw BoxError(QStringLiteral("Could not truncate %1: %2").arg(paths_.log, writer_.errorString()));
+            throw BoxError(
+                QStringLiteral("Could not truncate %1: %2").arg(paths_.log, writer_.errorString()));
         outcome.recoveredCorruptedBox = true;
     }
     appendPosition_ = position;
@@ -179,7 +191,7 @@ void BoxFile::record(const BoxKey &key, qint64 offset, quint32 length, bool dele
             dead_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    const auto [it, inserted] = index_.insert_or_assign(key, FrameRef{offset, length});
+    const auto [it, inserted] = index_.insert_or_assign(key, FrameRef {offset, length});
     if (!inserted)
         dead_.fetch_add(1, std::memory_order_relaxed);
 }
@@ -189,7 +201,8 @@ WriteOutcome BoxFile::append(const QByteArray &buffer, const std::vector<FrameOp
     WriteOutcome outcome;
     try {
         if (!writer_.isOpen()) {
-            outcome.error = brokenReason_.isEmpty() ? QStringLiteral("Box has already been closed.") : brokenReason_;
+            outcome.error
+                = brokenReason_.isEmpty() ? QStringLiteral("Box has already been closed.") : brokenReason_;
             return outcome;
         }
         const WriteHook hook = currentWriteHook();
@@ -268,7 +281,7 @@ QString BoxFile::writeCompactionFile(std::unordered_map<BoxKey, FrameRef, BoxKey
     for (const auto &[key, ref] : index_)
         frames.emplace_back(&key, ref);
     std::sort(frames.begin(), frames.end(),
-              [](const auto &a, const auto &b) { return a.second.offset < b.second.offset; });
+        [](const auto &a, const auto &b) { return a.second.offset < b.second.offset; });
 
     QFile target(paths_.compaction);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -297,7 +310,7 @@ QString BoxFile::writeCompactionFile(std::unordered_map<BoxKey, FrameRef, BoxKey
             out.append(bytes, available);
             done += available;
         }
-        newIndex.emplace(*key, FrameRef{newOffset, ref.length});
+        newIndex.emplace(*key, FrameRef {newOffset, ref.length});
         newOffset += ref.length;
     }
     // On the disk before it replaces the log: a power loss after the rename must not leave an empty log.

@@ -45,7 +45,10 @@ void appendDouble(QByteArray &out, double value)
 /// Reads the fields of a frame's content (the bytes between the length field and the checksum).
 class FieldReader {
 public:
-    FieldReader(const char *data, quint32 size) : data_(data), size_(size) { }
+    FieldReader(const char *data, quint32 size)
+        : data_(data)
+        , size_(size)
+    { }
 
     [[nodiscard]] bool atEnd() const { return pos_ == size_; }
     quint8 u8()
@@ -91,7 +94,10 @@ private:
 
 } // namespace
 
-quint32 readU32(const char *data) { return qFromLittleEndian<quint32>(data); }
+quint32 readU32(const char *data)
+{
+    return qFromLittleEndian<quint32>(data);
+}
 
 quint32 checksum(const char *data, quint32 size)
 {
@@ -158,7 +164,8 @@ quint32 appendFrame(QByteArray &out, const BoxKey &key, const BoxValue *value)
     const qint64 length = out.size() - start + 4;
     if (length > qint64(std::numeric_limits<quint32>::max())) {
         out.truncate(start);
-        throw BoxError(QStringLiteral("The value of %1 is too large for a box frame.").arg(boxKeyToString(key)));
+        throw BoxError(
+            QStringLiteral("The value of %1 is too large for a box frame.").arg(boxKeyToString(key)));
     }
     qToLittleEndian(static_cast<quint32>(length), out.data() + start);
     appendU32(out, checksum(out.constData() + start, static_cast<quint32>(length - 4)));
@@ -186,7 +193,7 @@ DecodedFrame decodeFrame(const char *frame, quint32 length)
     const quint8 type = reader.u8();
     switch (type) {
     case quint8(ValueType::null):
-        decoded.value = BoxValue{};
+        decoded.value = BoxValue {};
         break;
     case quint8(ValueType::integer): {
         const double number = reader.f64();

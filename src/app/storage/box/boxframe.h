@@ -37,6 +37,9 @@ struct DecodedFrame {
 
 /// The integer an integer value comes back as after its round trip through a double (saturating).
 [[nodiscard]] qint64 integerFromDouble(double value);
-[[nodiscard]] inline qint64 storedInteger(qint64 value) { return integerFromDouble(static_cast<double>(value)); }
+[[nodiscard]] inline qint64 storedInteger(qint64 value)
+{
+    return integerFromDouble(static_cast<double>(value));
+}
 
 } // namespace quorvel::detail

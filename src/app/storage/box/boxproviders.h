@@ -6,7 +6,7 @@
 namespace quorvel {
 
 /// The process's box store; the bootstrap points it at the box directory (Part 1.1).
-inline const Provider<BoxStore> boxStoreProvider{"boxStoreProvider",
-                                                 [](Ref &) { return std::make_shared<BoxStore>(); }};
+inline const Provider<BoxStore> boxStoreProvider {
+    "boxStoreProvider", [](Ref &) { return std::make_shared<BoxStore>(); }};
 
 } // namespace quorvel

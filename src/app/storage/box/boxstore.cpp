@@ -10,7 +10,8 @@ namespace quorvel {
 
 namespace detail {
 
-BoxStoreState::BoxStoreState() : worker(std::make_shared<QThreadPool>())
+BoxStoreState::BoxStoreState()
+    : worker(std::make_shared<QThreadPool>())
 {
     worker->setMaxThreadCount(1);
     worker->setExpiryTimeout(-1); // one long-lived thread: file handles are used by the thread that made them
@@ -18,7 +19,9 @@ BoxStoreState::BoxStoreState() : worker(std::make_shared<QThreadPool>())
 
 } // namespace detail
 
-BoxStore::BoxStore() : state_(std::make_shared<detail::BoxStoreState>()) { }
+BoxStore::BoxStore()
+    : state_(std::make_shared<detail::BoxStoreState>())
+{ }
 
 BoxStore::~BoxStore() = default;
 
@@ -30,13 +33,25 @@ void BoxStore::init(const QString &directory)
     state_->directory = path;
 }
 
-QString BoxStore::directory() const { return state_->directory; }
+QString BoxStore::directory() const
+{
+    return state_->directory;
+}
 
-std::shared_ptr<Box> BoxStore::box(const QString &name) const { return state_->boxes.value(name.toLower()); }
+std::shared_ptr<Box> BoxStore::box(const QString &name) const
+{
+    return state_->boxes.value(name.toLower());
+}
 
-bool BoxStore::isBoxOpen(const QString &name) const { return state_->boxes.contains(name.toLower()); }
+bool BoxStore::isBoxOpen(const QString &name) const
+{
+    return state_->boxes.contains(name.toLower());
+}
 
-QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name) { return open(state_, name.toLower()); }
+QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
+{
+    return open(state_, name.toLower());
+}
 
 namespace {
 
@@ -56,22 +71,26 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::open(std::shared_ptr<detail::BoxStor
     std::shared_ptr<detail::BoxOpening> opening = state->openings.value(name);
     if (!opening) {
         if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\'))
-            return ready(nullptr, std::make_exception_ptr(BoxError(QStringLiteral("Invalid box name \"%1\".").arg(name))));
+            return ready(nullptr,
+                std::make_exception_ptr(BoxError(QStringLiteral("Invalid box name \"%1\".").arg(name))));
         if (state->directory.isNull())
-            return ready(nullptr, std::make_exception_ptr(
-                                      BoxError(QStringLiteral("The box store has no directory: call init() first."))));
+            return ready(nullptr,
+                std::make_exception_ptr(
+                    BoxError(QStringLiteral("The box store has no directory: call init() first."))));
         opening = std::make_shared<detail::BoxOpening>();
-        opening->future = QtConcurrent::run(state->worker.get(), &detail::BoxFile::open, state->directory, name);
+        opening->future
+            = QtConcurrent::run(state->worker.get(), &detail::BoxFile::open, state->directory, name);
         state->openings.insert(name, opening);
     }
     return completeOpening(std::move(state), std::move(name), std::move(opening));
 }
 
-QCoro::Task<std::shared_ptr<Box>> BoxStore::completeOpening(std::shared_ptr<detail::BoxStoreState> state, QString name,
-                                                            std::shared_ptr<detail::BoxOpening> opening)
+QCoro::Task<std::shared_ptr<Box>> BoxStore::completeOpening(
+    std::shared_ptr<detail::BoxStoreState> state, QString name, std::shared_ptr<detail::BoxOpening> opening)
 {
     QFuture<std::shared_ptr<detail::OpenOutcome>> future = opening->future;
-    const std::shared_ptr<detail::OpenOutcome> outcome = co_await detail::resumeFromEventLoop(std::move(future));
+    const std::shared_ptr<detail::OpenOutcome> outcome
+        = co_await detail::resumeFromEventLoop(std::move(future));
     // Every caller sharing this opening resumes here, one after another; the first one builds the box.
     std::shared_ptr<Box> box = adopt(*state, name, *opening, *outcome);
     if (!box) // built by an earlier caller and closed since: open again
@@ -80,7 +99,7 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::completeOpening(std::shared_ptr<deta
 }
 
 std::shared_ptr<Box> BoxStore::adopt(detail::BoxStoreState &state, const QString &name,
-                                     const detail::BoxOpening &opening, detail::OpenOutcome &outcome)
+    const detail::BoxOpening &opening, detail::OpenOutcome &outcome)
 {
     if (auto box = state.boxes.value(name))
         return box;
@@ -95,8 +114,8 @@ std::shared_ptr<Box> BoxStore::adopt(detail::BoxStoreState &state, const QString
         qWarning("Restoring compacted file.");
     if (outcome.recoveredCorruptedBox)
         qWarning("Recovering corrupted box.");
-    auto box = std::make_shared<Box>(Box::ConstructionKey{}, name, std::move(outcome.file), state.worker,
-                                     state.shared_from_this(), std::move(outcome.values));
+    auto box = std::make_shared<Box>(Box::ConstructionKey {}, name, std::move(outcome.file), state.worker,
+        state.shared_from_this(), std::move(outcome.values));
     state.boxes.insert(name, box);
     return box;
 }

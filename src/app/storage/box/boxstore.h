@@ -42,10 +42,10 @@ public:
 
 private:
     static QCoro::Task<std::shared_ptr<Box>> open(std::shared_ptr<detail::BoxStoreState> state, QString name);
-    static QCoro::Task<std::shared_ptr<Box>> completeOpening(std::shared_ptr<detail::BoxStoreState> state, QString name,
-                                                             std::shared_ptr<detail::BoxOpening> opening);
+    static QCoro::Task<std::shared_ptr<Box>> completeOpening(std::shared_ptr<detail::BoxStoreState> state,
+        QString name, std::shared_ptr<detail::BoxOpening> opening);
     static std::shared_ptr<Box> adopt(detail::BoxStoreState &state, const QString &name,
-                                      const detail::BoxOpening &opening, detail::OpenOutcome &outcome);
+        const detail::BoxOpening &opening, detail::OpenOutcome &outcome);
 
     std::shared_ptr<detail::BoxStoreState> state_;
 };

@@ -11,7 +11,8 @@
 namespace quorvel {
 
 /// @brief A key of a box: an integer key (key kind 0) or a text key (key kind 1, at most 255 UTF-8 bytes).
-/// The order of `std::variant` (integer keys first, then texts by UTF-16 code units) is the order of `keys()`.
+/// The order of `std::variant` (integer keys first, then texts by UTF-16 code units) is the order of
+/// `keys()`.
 using BoxKey = std::variant<quint32, QString>;
 
 /// @brief A value of a box; the alternatives' indices are the type bytes of the file format:
@@ -21,14 +22,18 @@ using BoxValue = std::variant<std::monostate, qint64, double, bool, QString>;
 /// @brief A failure to open, write or compact a box; `what()` is the message.
 class BoxError : public std::runtime_error {
 public:
-    explicit BoxError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit BoxError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    { }
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
 };
 
 /// @brief A reader asked for a type that the stored value does not have.
 class BoxTypeError : public std::runtime_error {
 public:
-    explicit BoxTypeError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit BoxTypeError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    { }
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
 };
 

@@ -1,8 +1,8 @@
 #include "filelock.h"
 
 #include <QDir>
-#include <QFileDevice>
 #include <QFile>
+#include <QFileDevice>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -31,8 +31,9 @@ const wchar_t *nativePath(const QString &path, QString &storage)
 QString systemMessage(DWORD code)
 {
     wchar_t *buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
     const QString text = buffer ? QString::fromWCharArray(buffer).trimmed() : QString::number(code);
     LocalFree(buffer);
     return text;
@@ -44,19 +45,19 @@ bool FileLock::acquire(const QString &path, QString *error)
     release();
     QString storage;
     HANDLE handle = CreateFileW(nativePath(path, storage), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+        nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         *error = QStringLiteral("Could not open lock file %1: %2").arg(path, systemMessage(GetLastError()));
         return false;
     }
-    OVERLAPPED overlapped{};
+    OVERLAPPED overlapped {};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                    &overlapped)) {
+            &overlapped)) {
         const DWORD code = GetLastError();
         CloseHandle(handle);
         *error = code == ERROR_LOCK_VIOLATION
-            ? QStringLiteral("The box is already open in another process (lock file %1).").arg(path)
+            ? QStringLiteral("The box is already open elsewhere: its lock file %1 is held.").arg(path)
             : QStringLiteral("Could not lock %1: %2").arg(path, systemMessage(code));
         return false;
     }
@@ -70,7 +71,7 @@ void FileLock::release()
 {
     if (!handle_)
         return;
-    OVERLAPPED overlapped{};
+    OVERLAPPED overlapped {};
     UnlockFileEx(static_cast<HANDLE>(handle_), 0, MAXDWORD, MAXDWORD, &overlapped);
     CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
@@ -79,7 +80,10 @@ void FileLock::release()
     path_.clear();
 }
 
-bool FileLock::isHeld() const { return handle_ != nullptr; }
+bool FileLock::isHeld() const
+{
+    return handle_ != nullptr;
+}
 
 bool syncToDisk(QFileDevice &file)
 {
@@ -94,7 +98,7 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 {
     QString fromStorage, toStorage;
     if (MoveFileExW(nativePath(from, fromStorage), nativePath(to, toStorage),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     *error = systemMessage(GetLastError());
     return false;
@@ -111,7 +115,8 @@ bool FileLock::acquire(const QString &path, QString *error)
         fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *error = QStringLiteral("Could not open lock file %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("Could not open lock file %1: %2")
+                     .arg(path, QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     int result;
@@ -122,7 +127,7 @@ bool FileLock::acquire(const QString &path, QString *error)
         const int code = errno;
         ::close(fd);
         *error = code == EWOULDBLOCK
-            ? QStringLiteral("The box is already open in another process (lock file %1).").arg(path)
+            ? QStringLiteral("The box is already open elsewhere: its lock file %1 is held.").arg(path)
             : QStringLiteral("Could not lock %1: %2").arg(path, QString::fromLocal8Bit(strerror(code)));
         return false;
     }
@@ -141,8 +146,8 @@ void FileLock::release()
         return;
     // Delete the file while still holding the lock, and only when the name still refers to the file
     // we hold (a clean-up may have removed it and another process may have created a new one).
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     const QByteArray native = QFile::encodeName(path_);
     if (::fstat(fd_, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
         && held.st_ino == named.st_ino)
@@ -152,7 +157,10 @@ void FileLock::release()
     path_.clear();
 }
 
-bool FileLock::isHeld() const { return fd_ >= 0; }
+bool FileLock::isHeld() const
+{
+    return fd_ >= 0;
+}
 
 bool syncToDisk(QFileDevice &file)
 {

@@ -29,6 +29,9 @@ template <class T> struct ResumeFromEventLoop {
     }
 };
 
-template <class T> ResumeFromEventLoop<T> resumeFromEventLoop(QFuture<T> future) { return {std::move(future)}; }
+template <class T> ResumeFromEventLoop<T> resumeFromEventLoop(QFuture<T> future)
+{
+    return {std::move(future)};
+}
 
 } // namespace quorvel::detail

@@ -16,18 +16,18 @@ inline constexpr const char *versionUpdateState = "version_update_state";
 
 /// Keys of the box "app_settings_ui".
 namespace SettingsKeys {
-inline constexpr const char *themeMode = "theme_mode";                              ///< text, absent: "system"
-inline constexpr const char *locale = "locale";                                     ///< text, absent: "zh"
-inline constexpr const char *selectedApiConfigId = "selected_api_config_id";        ///< text, absent: none
-inline constexpr const char *selectedUserTemplateId = "selected_user_template_id";  ///< text, absent: none
+inline constexpr const char *themeMode = "theme_mode"; ///< text, absent: "system"
+inline constexpr const char *locale = "locale"; ///< text, absent: "zh"
+inline constexpr const char *selectedApiConfigId = "selected_api_config_id"; ///< text, absent: none
+inline constexpr const char *selectedUserTemplateId = "selected_user_template_id"; ///< text, absent: none
 inline constexpr const char *selectedSystemTemplateId = "selected_system_template_id"; ///< text, absent: none
-inline constexpr const char *hasSeenOnboarding = "hasSeenOnboarding";               ///< boolean, absent: false
+inline constexpr const char *hasSeenOnboarding = "hasSeenOnboarding"; ///< boolean, absent: false
 } // namespace SettingsKeys
 
 /// Keys of the box "version_update_state".
 namespace VersionUpdateKeys {
 inline constexpr const char *ignoreTimestamp = "ignore_timestamp"; ///< integer, milliseconds since the epoch
-inline constexpr const char *ignoredVersion = "ignored_version";   ///< integer, the ignored version number
+inline constexpr const char *ignoredVersion = "ignored_version"; ///< integer, the ignored version number
 } // namespace VersionUpdateKeys
 
 } // namespace quorvel

@@ -8,13 +8,12 @@
 namespace quorvel {
 
 /// The open "app_settings_ui" box; only the gate's scope (Part 1.1) provides it.
-inline const Provider<Box> settingsBoxProvider{
+inline const Provider<Box> settingsBoxProvider {
     "settingsBoxProvider", [](Ref &) -> std::shared_ptr<Box> {
         throw UnimplementedError(QStringLiteral("settingsBoxProvider must be overridden"));
     }};
 
-inline const Provider<SettingsRepository> settingsRepositoryProvider{
-    "settingsRepositoryProvider",
+inline const Provider<SettingsRepository> settingsRepositoryProvider {"settingsRepositoryProvider",
     [](Ref &ref) { return std::make_shared<SettingsRepository>(ref.read(settingsBoxProvider)); }};
 
 } // namespace quorvel

@@ -9,8 +9,9 @@ namespace {
 
 QString templateKey(const QString &kind)
 {
-    return QString::fromLatin1(kind == QLatin1String("userOptimize") ? SettingsKeys::selectedUserTemplateId
-                                                                       : SettingsKeys::selectedSystemTemplateId);
+    return QString::fromLatin1(kind == QLatin1String("userOptimize")
+            ? SettingsKeys::selectedUserTemplateId
+            : SettingsKeys::selectedSystemTemplateId);
 }
 
 QCoro::Task<void> putOrRemove(Box &box, QString key, std::optional<QString> value)
@@ -22,7 +23,9 @@ QCoro::Task<void> putOrRemove(Box &box, QString key, std::optional<QString> valu
 
 } // namespace
 
-SettingsRepository::SettingsRepository(std::shared_ptr<Box> box) : box_(std::move(box)) { }
+SettingsRepository::SettingsRepository(std::shared_ptr<Box> box)
+    : box_(std::move(box))
+{ }
 
 AppSettings SettingsRepository::getSettings() const
 {

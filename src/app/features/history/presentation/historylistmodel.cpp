@@ -1,5 +1,7 @@
 #include "presentation/historylistmodel.h"
 
+#include <utility>
+
 namespace quorvel {
 
 namespace {
@@ -55,21 +57,21 @@ void HistoryListModel::follow(const QList<HistoryEntity> &next)
 
     if (removed == 0 && inserted == 0) {
         // The same records, read again: only the role values can differ (an import replaces by id).
-        rows_ = next;
+        releaseInBackground(std::exchange(rows_, next));
         Q_EMIT dataChanged(index(0), index(static_cast<int>(newCount) - 1));
         return;
     }
     if (inserted == 0) {
         beginRemoveRows({}, first, first + removed - 1);
-        rows_ = next;
+        releaseInBackground(std::exchange(rows_, next));
         endRemoveRows();
     } else if (removed == 0) {
         beginInsertRows({}, first, first + inserted - 1);
-        rows_ = next;
+        releaseInBackground(std::exchange(rows_, next));
         endInsertRows();
     } else {
         beginResetModel();
-        rows_ = next;
+        releaseInBackground(std::exchange(rows_, next));
         endResetModel();
     }
     Q_EMIT countChanged();

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace quorvel {
 
 HistoryListNotifier::HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCases, QObject *parent)
@@ -15,8 +17,10 @@ HistoryListNotifier::HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCas
 
 void HistoryListNotifier::setState(HistoryListState next)
 {
-    state_ = std::move(next);
+    HistoryListState previous = std::exchange(state_, std::move(next));
     Q_EMIT stateChanged();
+    // After the watchers have let go of it too.
+    releaseInBackground(std::move(previous.histories));
 }
 
 QCoro::Task<void> HistoryListNotifier::loadHistories()

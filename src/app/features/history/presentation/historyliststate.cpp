@@ -1,5 +1,9 @@
 #include "presentation/historyliststate.h"
 
+#include <QThreadPool>
+
+#include <utility>
+
 namespace quorvel {
 
 HistoryListState HistoryListState::copyWith(Patch patch) const
@@ -14,6 +18,14 @@ HistoryListState HistoryListState::copyWith(Patch patch) const
     else if (patch.errorMessage)
         copy.errorMessage = std::move(patch.errorMessage);
     return copy;
+}
+
+void releaseInBackground(QList<HistoryEntity> list)
+{
+    constexpr qsizetype inlineLimit = 4096;
+    if (list.size() < inlineLimit)
+        return;
+    QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = {}; });
 }
 
 } // namespace quorvel

@@ -30,4 +30,8 @@ struct HistoryListState {
     friend bool operator==(const HistoryListState &, const HistoryListState &) = default;
 };
 
+/// Drops a list off the UI thread when it is long: freeing a hundred thousand records takes several
+/// milliseconds, too long for a frame. Whoever holds the last reference frees it there.
+void releaseInBackground(QList<HistoryEntity> list);
+
 } // namespace quorvel

@@ -1,0 +1,346 @@
+#include "optimizationnotifier.h"
+
+#include "apiconfigrepository.h"
+#include "data/templaterepository.h"
+#include "error/appexception.h"
+#include "optimizepromptusecase.h"
+#include "settingsrepository.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+QCoro::Task<void> completed()
+{
+    co_return;
+}
+
+// Remembering a selection is not waited for, and a failed write changes nothing for the user.
+QCoro::Task<void> ignoringFailure(QCoro::Task<void> write)
+{
+    try {
+        co_await write;
+    } catch (...) {
+    }
+}
+
+// A stored value of the wrong type counts as nothing remembered.
+template <class Read> std::optional<QString> remembered(Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+OptimizationNotifier::OptimizationNotifier(std::shared_ptr<const OptimizePromptUseCase> useCase,
+    std::shared_ptr<SettingsRepository> settings, std::shared_ptr<const ApiConfigRepository> apiConfigs,
+    std::shared_ptr<const TemplateRepository> templates, std::shared_ptr<OptimizationClock> clock,
+    QObject *parent)
+    : QObject(parent)
+    , useCase_(std::move(useCase))
+    , settings_(std::move(settings))
+    , apiConfigs_(std::move(apiConfigs))
+    , templates_(std::move(templates))
+    , clock_(clock ? std::move(clock) : std::make_shared<SystemOptimizationClock>())
+{
+    QTimer::singleShot(0, this, [this] { restoreSelections(); });
+}
+
+OptimizationNotifier::~OptimizationNotifier()
+{
+    dispose();
+}
+
+void OptimizationNotifier::dispose()
+{
+    clock_->stopTicking();
+    if (run_) {
+        // The listener finishes on its own once the closed stream ends; it no longer sees us.
+        run_->cancellation.cancel();
+        run_.reset();
+    }
+}
+
+void OptimizationNotifier::setState(OptimizationState next)
+{
+    state_ = std::move(next);
+    Q_EMIT stateChanged();
+}
+
+void OptimizationNotifier::fail(const QString &message)
+{
+    setState(state_.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
+}
+
+// ---- selections
+
+void OptimizationNotifier::restoreSelections()
+{
+    const QString tab = state_.currentTab();
+    std::optional<QString> apiConfigId = remembered([this] { return settings_->getSelectedApiConfigId(); });
+    std::optional<QString> templateId
+        = remembered([this, &tab] { return settings_->getSelectedTemplateId(tab); });
+    if (!apiConfigId)
+        selectFirstEnabledApiConfig(QPointer(this), apiConfigs_->getAll());
+    if (!templateId)
+        selectFirstTemplate(QPointer(this), tab, templates_->getByType(tab));
+    setState(state_.copyWith({.selectedApiConfigId = std::move(apiConfigId), .selectedTemplateId = std::move(templateId)}));
+}
+
+QCoro::Task<void> OptimizationNotifier::selectFirstEnabledApiConfig(
+    QPointer<OptimizationNotifier> self, QCoro::Task<QList<ApiConfigEntity>> fetch)
+{
+    QList<ApiConfigEntity> configs;
+    try {
+        QList<ApiConfigEntity> loaded = co_await fetch;
+        configs = std::move(loaded);
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    for (const ApiConfigEntity &config : std::as_const(configs)) {
+        if (!config.isEnabled())
+            continue;
+        self->setState(self->state_.copyWith({.selectedApiConfigId = config.id()}));
+        ignoringFailure(self->settings_->saveSelectedApiConfigId(config.id()));
+        co_return;
+    }
+}
+
+QCoro::Task<void> OptimizationNotifier::selectFirstTemplate(
+    QPointer<OptimizationNotifier> self, QString tab, QCoro::Task<QList<TemplateEntity>> fetch)
+{
+    QList<TemplateEntity> templates;
+    try {
+        QList<TemplateEntity> loaded = co_await fetch;
+        templates = std::move(loaded);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || templates.isEmpty())
+        co_return;
+    const QString id = templates.first().id();
+    // A tab switched to meanwhile keeps its own selection.
+    if (self->state_.currentTab() == tab)
+        self->setState(self->state_.copyWith({.selectedTemplateId = id}));
+    ignoringFailure(self->settings_->saveSelectedTemplateId(tab, id));
+}
+
+void OptimizationNotifier::switchTab(const QString &kind)
+{
+    std::optional<QString> templateId = remembered([this, &kind] { return settings_->getSelectedTemplateId(kind); });
+    setState(state_.copyWith({.currentTab = kind, .clearTemplateId = true}));
+    if (templateId)
+        setState(state_.copyWith({.selectedTemplateId = std::move(templateId)}));
+}
+
+void OptimizationNotifier::selectTemplate(const QString &id)
+{
+    setState(state_.copyWith({.selectedTemplateId = id}));
+    ignoringFailure(settings_->saveSelectedTemplateId(state_.currentTab(), id));
+}
+
+void OptimizationNotifier::selectApiConfig(const QString &id)
+{
+    setState(state_.copyWith({.selectedApiConfigId = id}));
+    ignoringFailure(settings_->saveSelectedApiConfigId(id));
+}
+
+void OptimizationNotifier::updateOptimizedPrompt(const QString &text)
+{
+    setState(state_.copyWith({.optimizedPrompt = OptimizedText(text)}));
+    Q_EMIT optimizedPromptReplaced();
+}
+
+// ---- runs
+
+QCoro::Task<void> OptimizationNotifier::optimize(QString prompt)
+{
+    if (prompt.trimmed().isEmpty()) {
+        fail(QStringLiteral("Prompt is empty"));
+        return completed();
+    }
+    if (!state_.selectedApiConfigId()) {
+        fail(QStringLiteral("No API config selected"));
+        return completed();
+    }
+    if (!state_.selectedTemplateId()) {
+        fail(QStringLiteral("No template selected"));
+        return completed();
+    }
+    const quint64 ticket = ++optimizeTicket_;
+    QCoro::Task<void> cancelling = cancelOptimization();
+    return optimizeAfterCancelling(QPointer(this), std::move(prompt), ticket, std::move(cancelling));
+}
+
+QCoro::Task<void> OptimizationNotifier::optimizeAfterCancelling(
+    QPointer<OptimizationNotifier> self, QString prompt, quint64 ticket, QCoro::Task<void> cancelling)
+{
+    co_await cancelling;
+    // An optimize called while we waited starts its own run instead.
+    if (!self || self->optimizeTicket_ != ticket)
+        co_return;
+    self->beginRun(prompt);
+}
+
+void OptimizationNotifier::beginRun(const QString &prompt)
+{
+    clock_->startTicking(tickInterval, [this] { onTick(); });
+    const quint64 runId = ++runGeneration_;
+    setState(state_.copyWith({
+        .status = OptimizationStatus::loading,
+        .originalPrompt = prompt,
+        .optimizedPrompt = OptimizedText(),
+        .startTime = clock_->now(),
+        .currentDuration = std::chrono::milliseconds::zero(),
+        .clearError = true,
+        .clearNetworkResponseTime = true,
+    }));
+    Q_EMIT optimizedPromptReplaced();
+    try {
+        CancellationToken cancellation;
+        QCoro::AsyncGenerator<QString> pieces = useCase_->execute(
+            state_.selectedApiConfigId().value_or(QString()), prompt, state_.selectedTemplateId().value_or(QString()),
+            cancellation);
+        setState(state_.copyWith({.status = OptimizationStatus::streaming}));
+        QCoro::Task<void> listening = listen(QPointer(this), runId, cancellation, std::move(pieces), useCase_);
+        if (listening.isReady())
+            return;
+        if (run_)
+            run_->cancellation.cancel();
+        run_.emplace(Run {runId, cancellation, std::move(listening)});
+    } catch (...) {
+        clock_->stopTicking();
+        fail(errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> OptimizationNotifier::listen(QPointer<OptimizationNotifier> self, quint64 runId,
+    CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces,
+    std::shared_ptr<const OptimizePromptUseCase> useCase)
+{
+    std::exception_ptr failure;
+    try {
+        auto starting = pieces.begin();
+        auto it = co_await starting;
+        while (it != pieces.end()) {
+            if (!self || cancellation.isCancelled())
+                break;
+            self->appendPiece(*it);
+            auto advance = ++it;
+            co_await advance;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A cancelled run ends in cancelOptimization; whatever the stream did after that is of no interest.
+    if (!self || cancellation.isCancelled())
+        co_return;
+    if (failure) {
+        self->failRun(runId, errorText(failure));
+        co_return;
+    }
+    const std::optional<Record> record = self->completeRun(runId);
+    if (!record)
+        co_return;
+    try {
+        QCoro::Task<void> saving = useCase->saveHistory(record->apiConfigId, record->optimizedPrompt,
+            record->originalPrompt, record->templateId, record->templateKind);
+        co_await saving;
+    } catch (...) {
+        // The run stays successful without its record.
+    }
+}
+
+void OptimizationNotifier::appendPiece(const QString &piece)
+{
+    OptimizationState::Patch patch {.optimizedPrompt = state_.optimizedText().appended(piece)};
+    if (!state_.networkResponseTime())
+        patch.networkResponseTime = clock_->now();
+    setState(state_.copyWith(std::move(patch)));
+    Q_EMIT pieceAppended(piece);
+}
+
+void OptimizationNotifier::endRun(quint64 runId)
+{
+    clock_->stopTicking();
+    // Dropping the listener's task from inside the listener is fine: its frame lives until it ends.
+    if (run_ && run_->id == runId)
+        run_.reset();
+}
+
+void OptimizationNotifier::failRun(quint64 runId, const QString &message)
+{
+    endRun(runId);
+    fail(message);
+}
+
+std::optional<OptimizationNotifier::Record> OptimizationNotifier::completeRun(quint64 runId)
+{
+    endRun(runId);
+    const OptimizationState finished = state_;
+    setState(state_.copyWith({.status = OptimizationStatus::success}));
+    // A selection missing by now (a tab switched during the run) leaves the run without a record.
+    if (finished.optimizedText().isBlank() || !finished.selectedApiConfigId() || !finished.selectedTemplateId())
+        return std::nullopt;
+    return Record {*finished.selectedApiConfigId(), finished.optimizedPrompt(), finished.originalPrompt(),
+        *finished.selectedTemplateId(), finished.currentTab()};
+}
+
+QCoro::Task<void> OptimizationNotifier::cancelOptimization()
+{
+    clock_->stopTicking();
+    if (!run_) {
+        markCancelled();
+        return completed();
+    }
+    Run run = std::move(*run_);
+    run_.reset();
+    run.cancellation.cancel();
+    return finishCancelling(QPointer(this), runGeneration_, std::move(run.listening));
+}
+
+QCoro::Task<void> OptimizationNotifier::finishCancelling(
+    QPointer<OptimizationNotifier> self, quint64 generation, QCoro::Task<void> listening)
+{
+    co_await listening;
+    // A run started meanwhile owns the status now.
+    if (self && self->runGeneration_ == generation)
+        self->markCancelled();
+}
+
+void OptimizationNotifier::markCancelled()
+{
+    if (state_.isRunning())
+        setState(state_.copyWith(
+            {.status = OptimizationStatus::cancelled, .errorMessage = QStringLiteral("Optimization cancelled by user")}));
+}
+
+void OptimizationNotifier::onTick()
+{
+    if (!state_.startTime())
+        return;
+    setState(state_.copyWith({.currentDuration = std::chrono::milliseconds(state_.startTime()->msecsTo(clock_->now()))}));
+}
+
+void OptimizationNotifier::start(const QString &prompt)
+{
+    optimize(prompt);
+}
+
+void OptimizationNotifier::stop()
+{
+    cancelOptimization();
+}
+
+} // namespace quorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+
+namespace quorvel {
+
+/// @brief How far a long export or import has come, from 0 to 1. Written by whichever thread does
+/// the work, read by the UI thread whenever it wants to show it.
+class TransferProgress {
+public:
+    void set(double fraction) { value_.store(std::clamp(fraction, 0.0, 1.0), std::memory_order_relaxed); }
+    [[nodiscard]] double value() const { return value_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<double> value_ {0.0};
+};
+
+/// @brief One stretch [from, to] of a TransferProgress covered by `total` equal steps.
+class ProgressSpan {
+public:
+    ProgressSpan(TransferProgress *progress, double from, double to, qint64 total)
+        : progress_(progress), from_(from), to_(to), total_(total)
+    { }
+
+    void start() const { report(0); }
+    /// `done` steps of `total` are finished. Cheap enough to call for every record.
+    void report(qint64 done) const
+    {
+        if (progress_ != nullptr)
+            progress_->set(total_ <= 0 ? to_ : from_ + (to_ - from_) * double(std::min(done, total_)) / double(total_));
+    }
+    void finish() const
+    {
+        if (progress_ != nullptr)
+            progress_->set(to_);
+    }
+
+private:
+    TransferProgress *progress_;
+    double from_;
+    double to_;
+    qint64 total_;
+};
+
+} // namespace quorvel
+
+namespace quorvel::TransferPhases {
+
+// Where each step of an export ends on the 0..1 scale (the file write takes the rest).
+inline constexpr double exportRowsRead = 0.35;
+inline constexpr double exportRecordsBuilt = 0.55;
+inline constexpr double exportDocumentBuilt = 0.7;
+inline constexpr double exportTextWritten = 0.9;
+
+// Where each step of an import ends (storing the selections takes the rest).
+inline constexpr double importFileRead = 0.05;
+inline constexpr double importParsed = 0.3;
+inline constexpr double importRead = 0.35;
+inline constexpr double importMerged = 0.95;
+
+} // namespace quorvel::TransferPhases

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "aescryptoproviders.h"
+#include "boxtestsupport.h"
+#include "fakehttpserver.h"
+#include "fakeoptimizationclock.h"
+#include "optimizationproviders.h"
+#include "recordstesting.h"
+#include "settingskeys.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel::testing {
+
+inline const QString plainKey = QStringLiteral("sk-plain-key-123");
+inline const QString userTab = QStringLiteral("userOptimize");
+inline const QString systemTab = QStringLiteral("systemOptimize");
+
+/// One content delta as an event.
+inline QByteArray contentEvent(const QByteArray &content)
+{
+    return "data: {\"choices\":[{\"delta\":{\"content\":\"" + content + "\"}}]}\n\n";
+}
+
+inline const QByteArray roleEvent = "data: {\"choices\":[{\"delta\":{\"role\":\"assistant\"}}]}\n\n";
+inline const QByteArray doneEvent = "data: [DONE]\n\n";
+
+/// An event stream of the given pieces, then the end marker.
+inline test::HttpScript answer(const QList<QByteArray> &pieces)
+{
+    QList<QByteArray> chunks {roleEvent};
+    for (const QByteArray &piece : pieces)
+        chunks << contentEvent(piece);
+    chunks << doneEvent;
+    return test::HttpScript::events(chunks);
+}
+
+/// @brief The network client with a hook on each response head and each arrival of body bytes
+/// (run before the client itself sees them).
+class ObservedNetwork : public QNetworkAccessManager {
+public:
+    std::function<void()> onHead;
+    std::function<void()> onBytes;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+            if (onHead)
+                onHead();
+        });
+        connect(reply, &QIODevice::readyRead, reply, [this] {
+            if (onBytes)
+                onBytes();
+        });
+        return reply;
+    }
+};
+
+/// @brief Every state a notifier publishes, in order.
+struct StateRecorder {
+    QList<OptimizationState> states;
+    QString appended; // the pieces of pieceAppended, joined
+    int replaced = 0;
+
+    explicit StateRecorder(OptimizationNotifier &notifier)
+    {
+        QObject::connect(&notifier, &OptimizationNotifier::stateChanged, &notifier,
+            [this, &notifier] { states.append(notifier.state()); });
+        QObject::connect(&notifier, &OptimizationNotifier::pieceAppended, &notifier,
+            [this](const QString &piece) { appended += piece; });
+        QObject::connect(&notifier, &OptimizationNotifier::optimizedPromptReplaced, &notifier, [this] { ++replaced; });
+    }
+
+    /// The statuses passed through, each change once.
+    [[nodiscard]] QStringList statuses() const
+    {
+        QStringList names;
+        for (const OptimizationState &state : states) {
+            const QString name = optimizationStatusName(state.status());
+            if (names.isEmpty() || names.last() != name)
+                names << name;
+        }
+        return names;
+    }
+};
+
+/// @brief A real database file, a real settings box, a local HTTP server and a fake clock, wired
+/// through the application's providers.
+struct EngineFixture {
+    TemporaryDatabase db;
+    QTemporaryDir boxDir;
+    BoxStore boxStore;
+    std::shared_ptr<Box> settingsBox;
+    test::FakeHttpServer server;
+    std::shared_ptr<ObservedNetwork> network = std::make_shared<ObservedNetwork>();
+    std::shared_ptr<FakeOptimizationClock> clock = std::make_shared<FakeOptimizationClock>();
+    std::unique_ptr<ProviderContainer> container;
+    std::shared_ptr<OptimizationNotifier> notifier;
+
+    EngineFixture()
+    {
+        boxStore.init(boxDir.path());
+        settingsBox = test::openBox(boxStore, QString::fromLatin1(BoxNames::appSettingsUi));
+        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {
+            overrideWithValue(appDatabaseProvider, db.database),
+            overrideWithValue(aesCryptoServiceProvider, std::make_shared<AesCryptoService>(testKeyText)),
+            overrideWithValue(settingsBoxProvider, settingsBox),
+            overrideWithValue<QNetworkAccessManager>(networkAccessManagerProvider, network),
+        });
+    }
+
+    ~EngineFixture()
+    {
+        notifier.reset();
+        container.reset();
+    }
+
+    [[nodiscard]] SettingsRepository &settings() const { return *container->read(settingsRepositoryProvider); }
+
+    [[nodiscard]] QString endpoint() const { return server.url(QStringLiteral("/v1/chat/completions")).toString(); }
+
+    void addConfig(const QString &id, bool enabled)
+    {
+        awaitTask(container->read(apiConfigRepositoryProvider)
+                      ->create(ApiConfigEntity({.id = id, .name = id, .apiKey = plainKey, .baseUrl = endpoint(),
+                          .modelId = QStringLiteral("model-x"), .isEnabled = enabled, .createdAt = 1})));
+    }
+
+    void addTemplate(const QString &id, const QString &kind)
+    {
+        const QString content = QStringLiteral(
+            R"([{"role":"system","content":"You improve prompts."},{"role":"user","content":"Improve: {{originalPrompt}}"}])");
+        awaitTask(container->read(templateRepositoryProvider)
+                      ->create(TemplateEntity(id, id, content, kind, QString(), QStringLiteral("me"),
+                          QStringLiteral("1"), false, 1, 1)));
+    }
+
+    /// Creates the notifier as the application does (restoring the remembered selections).
+    OptimizationNotifier &makeNotifier()
+    {
+        notifier = std::make_shared<OptimizationNotifier>(container->read(optimizePromptUseCaseProvider),
+            container->read(settingsRepositoryProvider), container->read(apiConfigRepositoryProvider),
+            container->read(templateRepositoryProvider), clock);
+        return *notifier;
+    }
+
+    [[nodiscard]] QFuture<int> historyCountFuture() const
+    {
+        return db.database->run([](SQLite::Database &sql) {
+            return sql.execAndGet("SELECT COUNT(*) FROM optimization_histories").getInt();
+        });
+    }
+
+    [[nodiscard]] int historyCount() const { return await(historyCountFuture()); }
+
+    [[nodiscard]] QList<HistoryEntity> histories() const
+    {
+        return awaitTask(container->read(historyRepositoryProvider)->getAll());
+    }
+};
+
+} // namespace quorvel::testing

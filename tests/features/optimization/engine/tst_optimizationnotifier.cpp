@@ -1,0 +1,533 @@
+// The optimization engine end to end: real HTTP streams from a local server, a real database file
+// and a real settings box; only the clock is fake, so no test waits for time to pass.
+#include "enginetesting.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Setup { Ready, NoEnabledConfig, SystemTabWithoutTemplate, DeletedConfig, EmptyConfigId, MissingTemplate };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(quorvel::test::HttpScript)
+
+namespace {
+
+std::optional<QString> some(const QString &id)
+{
+    return id;
+}
+
+const std::optional<QString> noId;
+
+} // namespace
+
+class TestOptimizationNotifier : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void restoresTheSelections_data();
+    void restoresTheSelections();
+    void switchingTabsRestoresThatTabsTemplate();
+    void selectionsAreRemembered();
+
+    void checksStopBeforeAnyRequest_data();
+    void checksStopBeforeAnyRequest();
+    void runStreamsToSuccess_data();
+    void runStreamsToSuccess();
+    void networkResponseTimeMarksTheFirstContent();
+    void elapsedTimeTicksEvery100Ms();
+    void failuresEndInError_data();
+    void failuresEndInError();
+    void cancellingMidStreamKeepsTheText();
+    void cancellingWhenNotRunningChangesNothing_data();
+    void cancellingWhenNotRunningChangesNothing();
+    void newRunCancelsTheRunningOne();
+    void editingTheResultAfterSuccess();
+    void disposingTheScopeClosesTheRequest();
+
+private:
+    /// A user template "usr-1" and the enabled configuration "cfg-1", chosen by the first restore.
+    OptimizationNotifier &readyNotifier();
+    void prepare(Setup setup);
+    void run(const QString &prompt);
+
+    std::unique_ptr<EngineFixture> f_;
+};
+
+void TestOptimizationNotifier::init()
+{
+    f_ = std::make_unique<EngineFixture>();
+}
+
+void TestOptimizationNotifier::cleanup()
+{
+    f_.reset();
+}
+
+OptimizationNotifier &TestOptimizationNotifier::readyNotifier()
+{
+    f_->addConfig(QStringLiteral("cfg-1"), true);
+    f_->addTemplate(QStringLiteral("usr-1"), userTab);
+    OptimizationNotifier &notifier = f_->makeNotifier();
+    [&] {
+        QTRY_VERIFY(notifier.state().selectedApiConfigId() && notifier.state().selectedTemplateId());
+    }();
+    return notifier;
+}
+
+// Runs optimize up to the start of the run.
+void TestOptimizationNotifier::run(const QString &prompt)
+{
+    awaitTask(f_->notifier->optimize(prompt));
+}
+
+void TestOptimizationNotifier::prepare(Setup setup)
+{
+    OptimizationNotifier &notifier = *f_->notifier;
+    switch (setup) {
+    case Setup::Ready:
+        break;
+    case Setup::NoEnabledConfig:
+        // Nothing remembered and nothing enabled: a fresh notifier selects no configuration.
+        awaitTask(f_->container->read(apiConfigRepositoryProvider)->toggleEnabled(QStringLiteral("cfg-1")));
+        awaitTask(f_->settings().saveSelectedApiConfigId(std::nullopt));
+        f_->makeNotifier();
+        [&] { QTRY_VERIFY(f_->notifier->state().selectedTemplateId().has_value()); }();
+        break;
+    case Setup::SystemTabWithoutTemplate:
+        notifier.switchTab(systemTab);
+        break;
+    case Setup::DeletedConfig:
+        // The remembered configuration's row is gone; the id stays selected.
+        awaitTask(f_->container->read(apiConfigRepositoryProvider)->remove(QStringLiteral("cfg-1")));
+        f_->makeNotifier();
+        [&] { QTRY_VERIFY(f_->notifier->state().selectedApiConfigId() == QStringLiteral("cfg-1")); }();
+        break;
+    case Setup::EmptyConfigId:
+        notifier.selectApiConfig(QString());
+        break;
+    case Setup::MissingTemplate:
+        notifier.selectTemplate(QStringLiteral("no-such-template"));
+        break;
+    }
+}
+
+// ---- selections
+
+void TestOptimizationNotifier::restoresTheSelections_data()
+{
+    QTest::addColumn<QString>("rememberedConfig"); // empty: nothing remembered
+    QTest::addColumn<QString>("rememberedTemplate");
+    QTest::addColumn<bool>("anyEnabled");
+    QTest::addColumn<QString>("expectedConfig"); // empty: none selected
+    QTest::addColumn<QString>("expectedTemplate");
+
+    QTest::newRow("nothing remembered: first enabled, first of the tab")
+        << QString() << QString() << true << "cfg-on" << "usr-1";
+    QTest::newRow("nothing enabled") << QString() << QString() << false << QString() << "usr-1";
+    QTest::newRow("remembered ids used unchanged, even gone ones")
+        << "gone-config" << "gone-template" << true << "gone-config" << "gone-template";
+}
+
+void TestOptimizationNotifier::restoresTheSelections()
+{
+    QFETCH(QString, rememberedConfig);
+    QFETCH(QString, rememberedTemplate);
+    QFETCH(bool, anyEnabled);
+    QFETCH(QString, expectedConfig);
+    QFETCH(QString, expectedTemplate);
+
+    f_->addConfig(QStringLiteral("cfg-off"), false);
+    f_->addConfig(QStringLiteral("cfg-on"), anyEnabled);
+    f_->addTemplate(QStringLiteral("sys-1"), systemTab);
+    f_->addTemplate(QStringLiteral("usr-1"), userTab);
+    f_->addTemplate(QStringLiteral("usr-2"), userTab);
+    if (!rememberedConfig.isEmpty())
+        awaitTask(f_->settings().saveSelectedApiConfigId(rememberedConfig));
+    if (!rememberedTemplate.isEmpty())
+        awaitTask(f_->settings().saveSelectedTemplateId(userTab, rememberedTemplate));
+
+    OptimizationNotifier &notifier = f_->makeNotifier();
+    QCOMPARE(notifier.state(), OptimizationState()); // built with the initial state
+    // The configuration list is read before the templates, so it has arrived once a template is chosen.
+    QTRY_VERIFY(notifier.state().selectedTemplateId().has_value());
+
+    const auto expected = [](const QString &id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
+    QCOMPARE(notifier.state().selectedApiConfigId(), expected(expectedConfig));
+    QCOMPARE(notifier.state().selectedTemplateId(), expected(expectedTemplate));
+    QCOMPARE(f_->settings().getSelectedApiConfigId(), expected(expectedConfig));
+    QCOMPARE(f_->settings().getSelectedTemplateId(userTab), expected(expectedTemplate));
+    QCOMPARE(f_->settings().getSelectedTemplateId(systemTab), noId);
+}
+
+void TestOptimizationNotifier::switchingTabsRestoresThatTabsTemplate()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->addTemplate(QStringLiteral("sys-1"), systemTab);
+
+    notifier.switchTab(systemTab);
+    QCOMPARE(notifier.state().currentTab(), systemTab);
+    QCOMPARE(notifier.state().selectedTemplateId(), noId); // no fallback to the kind's first
+    notifier.selectTemplate(QStringLiteral("sys-1"));
+    notifier.switchTab(userTab);
+    QCOMPARE(notifier.state().selectedTemplateId(), some("usr-1"));
+    notifier.switchTab(systemTab);
+    QCOMPARE(notifier.state().selectedTemplateId(), some("sys-1"));
+    QCOMPARE(notifier.state().status(), OptimizationStatus::idle);
+}
+
+void TestOptimizationNotifier::selectionsAreRemembered()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    notifier.switchTab(systemTab);
+    notifier.selectTemplate(QStringLiteral("sys-9"));
+    notifier.selectApiConfig(QString()); // no enabled configuration left: the empty id is kept
+
+    QCOMPARE(notifier.state().selectedApiConfigId(), some(""));
+    // A restart reads what was remembered; the empty id counts as remembered.
+    f_->notifier.reset();
+    awaitTask(f_->settingsBox->close());
+    BoxStore store;
+    store.init(f_->boxDir.path());
+    const SettingsRepository reopened(test::openBox(store, QString::fromLatin1(BoxNames::appSettingsUi)));
+    QCOMPARE(reopened.getSelectedApiConfigId(), some(""));
+    QCOMPARE(reopened.getSelectedTemplateId(systemTab), some("sys-9"));
+    QCOMPARE(reopened.getSelectedTemplateId(userTab), some("usr-1"));
+}
+
+// ---- runs
+
+void TestOptimizationNotifier::checksStopBeforeAnyRequest_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("blank prompt") << Setup::Ready << " \t\n " << "Prompt is empty";
+    QTest::newRow("no configuration") << Setup::NoEnabledConfig << "p" << "No API config selected";
+    QTest::newRow("tab without template") << Setup::SystemTabWithoutTemplate << "p" << "No template selected";
+}
+
+void TestOptimizationNotifier::checksStopBeforeAnyRequest()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, prompt);
+    QFETCH(QString, message);
+    readyNotifier();
+    prepare(setup);
+    OptimizationNotifier &notifier = *f_->notifier;
+    const OptimizationState before = notifier.state();
+
+    run(prompt);
+
+    QCOMPARE(notifier.state(),
+        before.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
+    QCOMPARE(f_->clock->starts(), 0);
+    QCOMPARE(f_->server.requests().size(), 0);
+}
+
+void TestOptimizationNotifier::runStreamsToSuccess_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("text") << QList<QByteArray> {"Be", QString::fromUtf8(" 清晰").toUtf8(), "."}
+                          << QString::fromUtf8("Be 清晰.") << true;
+    QTest::newRow("white space only") << QList<QByteArray> {" ", "\\n"} << " \n" << false;
+    QTest::newRow("no content") << QList<QByteArray> {} << "" << false;
+}
+
+void TestOptimizationNotifier::runStreamsToSuccess()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QString, text);
+    QFETCH(bool, saved);
+    OptimizationNotifier &notifier = readyNotifier();
+    run(QStringLiteral(" ")); // an earlier failure whose message the run clears
+    f_->server.enqueue(answer(pieces));
+    StateRecorder recorder(notifier);
+    std::optional<QFuture<int>> countAtSuccess;
+    connect(&notifier, &OptimizationNotifier::stateChanged, this, [&] {
+        if (notifier.state().status() == OptimizationStatus::success && !countAtSuccess)
+            countAtSuccess = f_->historyCountFuture(); // queued behind any write issued so far
+    });
+    const QString prompt = QStringLiteral("  Make it better ");
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+
+    const QCoro::Task<void> started = notifier.optimize(prompt);
+
+    QVERIFY(started.isReady()); // nothing to cancel: the run starts within the call
+    QCOMPARE(recorder.states.size(), 2); // loading, then streaming
+    QCOMPARE(recorder.states[1].status(), OptimizationStatus::streaming);
+    QCOMPARE(recorder.states[0], recorder.states[1].copyWith({.status = OptimizationStatus::loading}));
+    const OptimizationState &loading = recorder.states.first();
+    QCOMPARE(loading.originalPrompt(), prompt);
+    QCOMPARE(loading.optimizedPrompt(), QString());
+    QCOMPARE(loading.errorMessage(), QString());
+    QCOMPARE(loading.startTime(), std::optional(f_->clock->now()));
+    QCOMPARE(loading.networkResponseTime(), std::optional<QDateTime>());
+    QCOMPARE(loading.currentDuration(), 0ms);
+    QCOMPARE(recorder.replaced, 1);
+    QVERIFY(f_->clock->isTicking());
+    QCOMPARE(f_->clock->interval(), 100ms);
+
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "success"}));
+    QCOMPARE(notifier.state().optimizedPrompt(), text);
+    QCOMPARE(recorder.appended, text);
+    QCOMPARE(notifier.state().hasResult(), !text.isEmpty());
+    QCOMPARE(notifier.state().errorMessage(), QString());
+    QVERIFY(!f_->clock->isTicking());
+
+    // The request: the configuration's endpoint, model and decrypted key, the template's messages.
+    QCOMPARE(f_->server.requests().size(), 1);
+    const test::RecordedRequest &request = f_->server.requests().first();
+    QCOMPARE(request.path, "/v1/chat/completions");
+    QCOMPARE(request.header("Authorization"), "Bearer " + plainKey.toUtf8());
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    QCOMPARE(body.value("model").toString(), QStringLiteral("model-x"));
+    QCOMPARE(body.value("messages").toArray().last().toObject().value("content").toString(),
+        QStringLiteral("Improve: ") + prompt);
+
+    // success was visible before the record was written.
+    QVERIFY(countAtSuccess.has_value());
+    QCOMPARE(await(*countAtSuccess), 0);
+    const QList<HistoryEntity> records = f_->histories();
+    QCOMPARE(records.size(), saved ? 1 : 0);
+    if (!saved)
+        return;
+    const HistoryEntity &record = records.first();
+    QCOMPARE(record.originalPrompt(), prompt);
+    QCOMPARE(record.optimizedPrompt(), text);
+    QCOMPARE(record.type(), userTab);
+    QCOMPARE(record.modelKey(), QStringLiteral("cfg-1"));
+    QCOMPARE(record.templateId(), QStringLiteral("usr-1"));
+    QCOMPARE(record.metadata(), QStringLiteral("{}"));
+    QCOMPARE(record.id().size(), 36);
+    QCOMPARE(record.id(), record.id().toLower());
+    QCOMPARE(QUuid::fromString(record.id()).version(), QUuid::Random);
+    QVERIFY(record.timestamp() >= before && record.timestamp() <= QDateTime::currentMSecsSinceEpoch());
+}
+
+void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    test::HttpScript script;
+    script.header("Content-Type", "text/event-stream");
+    script.chunk(roleEvent + ": keep-alive\n\n").pause(50).chunk(contentEvent("A")).pause(50);
+    script.chunk(contentEvent("B") + doneEvent);
+    f_->server.enqueue(script);
+    // Time moves on whenever something arrives: the head, then each body chunk.
+    std::optional<QDateTime> headAt;
+    f_->network->onHead = [&] {
+        f_->clock->advance(1000ms);
+        headAt = f_->clock->now();
+    };
+    f_->network->onBytes = [&] { f_->clock->advance(1000ms); };
+    StateRecorder recorder(notifier);
+
+    run(QStringLiteral("p"));
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+
+    QVERIFY(headAt.has_value());
+    std::optional<QDateTime> firstContentAt;
+    for (const OptimizationState &state : recorder.states) {
+        if (!state.hasResult()) {
+            QCOMPARE(state.networkResponseTime(), std::optional<QDateTime>());
+        } else if (!firstContentAt) {
+            firstContentAt = state.networkResponseTime();
+            QVERIFY(firstContentAt.has_value());
+        }
+    }
+    QVERIFY(*firstContentAt > *headAt);
+    QCOMPARE(notifier.state().networkResponseTime(), firstContentAt); // later pieces leave it
+    QVERIFY(f_->clock->now() > *firstContentAt);
+}
+
+void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a")}).stall());
+    run(QStringLiteral("p"));
+    QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("a"));
+    StateRecorder recorder(notifier);
+
+    f_->clock->advance(250ms);
+    QCOMPARE(recorder.states.size(), 2); // a tick at 100 ms and at 200 ms
+    QCOMPARE(recorder.states[0].currentDuration(), 100ms);
+    QCOMPARE(notifier.state().currentDuration(), 200ms);
+    f_->clock->advance(55ms);
+    QCOMPARE(notifier.state().currentDuration(), 300ms);
+
+    awaitTask(notifier.cancelOptimization());
+    f_->clock->advance(1000ms); // no more ticks, and none at the end
+    QCOMPARE(notifier.state().currentDuration(), 300ms);
+    QCOMPARE(notifier.state().status(), OptimizationStatus::cancelled);
+}
+
+void TestOptimizationNotifier::failuresEndInError_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<test::HttpScript>("script");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    const auto any = answer({"unused"});
+    QTest::newRow("remembered configuration deleted")
+        << Setup::DeletedConfig << any << "Exception: API configuration not found" << "";
+    QTest::newRow("empty configuration id")
+        << Setup::EmptyConfigId << any << "Exception: API configuration not found" << "";
+    QTest::newRow("template deleted") << Setup::MissingTemplate << any << "Exception: Template not found" << "";
+    QTest::newRow("401") << Setup::Ready
+                         << test::HttpScript::json(401, "Unauthorized", R"({"error":{"message":"Bad key"}})")
+                         << "Exception: HTTP 401 Unauthorized from 127.0.0.1: Bad key" << "";
+    QTest::newRow("disconnect mid-stream")
+        << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
+        << "Exception: The connection to 127.0.0.1 closed before the response was complete" << "ab";
+}
+
+void TestOptimizationNotifier::failuresEndInError()
+{
+    QFETCH(Setup, setup);
+    QFETCH(test::HttpScript, script);
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    readyNotifier();
+    prepare(setup);
+    OptimizationNotifier &notifier = *f_->notifier;
+    f_->server.enqueue(script);
+    StateRecorder recorder(notifier);
+
+    run(QStringLiteral("p"));
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::error);
+
+    QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "error"}));
+    QCOMPARE(notifier.state().errorMessage(), message);
+    QCOMPARE(notifier.state().optimizedPrompt(), text);
+    QVERIFY(!f_->clock->isTicking());
+    QCOMPARE(f_->historyCount(), 0);
+}
+
+void TestOptimizationNotifier::cancellingMidStreamKeepsTheText()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).stall());
+    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
+    StateRecorder recorder(notifier);
+    run(QStringLiteral("p"));
+    QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("ab"));
+
+    awaitTask(notifier.cancelOptimization());
+
+    QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "cancelled"}));
+    QCOMPARE(notifier.state().errorMessage(), QStringLiteral("Optimization cancelled by user"));
+    QCOMPARE(notifier.state().optimizedPrompt(), QStringLiteral("ab"));
+    QVERIFY(!f_->clock->isTicking());
+    QVERIFY(closed.count() > 0 || closed.wait());
+    QCOMPARE(f_->historyCount(), 0);
+}
+
+void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing_data()
+{
+    QTest::addColumn<QString>("prompt"); // null: no run before
+    QTest::newRow("idle") << QString();
+    QTest::newRow("error") << QStringLiteral(" ");
+    QTest::newRow("success") << QStringLiteral("p");
+}
+
+void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing()
+{
+    QFETCH(QString, prompt);
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->server.enqueue(answer({"done"}));
+    if (!prompt.isNull()) {
+        run(prompt);
+        QTRY_VERIFY(!notifier.state().isRunning());
+    }
+    const OptimizationState before = notifier.state();
+    QSignalSpy changes(&notifier, &OptimizationNotifier::stateChanged);
+
+    awaitTask(notifier.cancelOptimization());
+
+    QCOMPARE(notifier.state(), before);
+    QCOMPARE(changes.count(), 0);
+}
+
+void TestOptimizationNotifier::newRunCancelsTheRunningOne()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("old")}).stall());
+    f_->server.enqueue(answer({"new"}));
+    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
+    StateRecorder recorder(notifier);
+    run(QStringLiteral("first"));
+    QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("old"));
+
+    run(QStringLiteral("second"));
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+
+    QCOMPARE(recorder.statuses(),
+        (QStringList {"loading", "streaming", "cancelled", "loading", "streaming", "success"}));
+    QCOMPARE(notifier.state().optimizedPrompt(), QStringLiteral("new"));
+    QCOMPARE(notifier.state().originalPrompt(), QStringLiteral("second"));
+    QCOMPARE(f_->server.requests().size(), 2);
+    QVERIFY(closed.count() > 0);
+    const QList<HistoryEntity> records = f_->histories();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().optimizedPrompt(), QStringLiteral("new"));
+}
+
+void TestOptimizationNotifier::editingTheResultAfterSuccess()
+{
+    OptimizationNotifier &notifier = readyNotifier();
+    f_->server.enqueue(answer({"abc"}));
+    run(QStringLiteral("p"));
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    const OptimizationState finished = notifier.state();
+    QSignalSpy replaced(&notifier, &OptimizationNotifier::optimizedPromptReplaced);
+
+    notifier.updateOptimizedPrompt(QStringLiteral("edited"));
+
+    QCOMPARE(notifier.state(), finished.copyWith({.optimizedPrompt = QStringLiteral("edited")}));
+    QCOMPARE(replaced.count(), 1);
+    const QList<HistoryEntity> records = f_->histories();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().optimizedPrompt(), QStringLiteral("abc"));
+}
+
+void TestOptimizationNotifier::disposingTheScopeClosesTheRequest()
+{
+    f_->addConfig(QStringLiteral("cfg-1"), true);
+    f_->addTemplate(QStringLiteral("usr-1"), userTab);
+    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a")}).stall());
+    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
+    auto scope = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, f_->container.get());
+    std::weak_ptr<OptimizationNotifier> weak = scope->read(optimizationProvider);
+    QTRY_VERIFY(weak.lock()->state().selectedTemplateId().has_value());
+    weak.lock()->start(QStringLiteral("p"));
+    QTRY_COMPARE(weak.lock()->state().optimizedPrompt(), QStringLiteral("a"));
+
+    scope.reset();
+
+    QVERIFY(weak.expired());
+    QVERIFY(closed.count() > 0 || closed.wait());
+}
+
+QTEST_GUILESS_MAIN(TestOptimizationNotifier)
+#include "tst_optimizationnotifier.moc"

@@ -1,0 +1,50 @@
+#include "shelltestsetup.h"
+
+#include "appfonts.h"
+#include "appscope.h"
+#include "apptheme.h"
+#include "fakesystemcolorscheme.h"
+#include "motionsettings.h"
+#include "settingsstateproviders.h"
+#include "shelltestservices.h"
+#include "toastproviders.h"
+
+#include <QCoroQml>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Quorvel_BootstrapPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_RoutingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_NavigatorPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AnimationPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_GlassPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
+
+namespace quorvel {
+
+ShellTestSetup::ShellTestSetup() = default;
+
+void ShellTestSetup::applicationAvailable()
+{
+    installAppFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QCoro::Qml::registerTypes();
+    registerQmlProvider(settingsProvider);
+    registerQmlProvider(toastProvider);
+    registerQmlProvider(motionSettingsProvider);
+    services_ = new ShellTestServices(this);
+    AppTheme::setSystemColorSchemeFactory([services = services_] { return services->makeSystemScheme(); });
+    qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "ShellTest", services_);
+}
+
+void ShellTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+} // namespace quorvel
