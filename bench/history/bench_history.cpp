@@ -53,16 +53,18 @@ struct Fixture {
     {
         const QString prompt = QStringLiteral("Rewrite this prompt so the model answers precisely: ")
             + QString::fromUtf8("请把这段提示词改写得更清楚，").repeated(4);
-        const QString optimized = QString::fromUtf8("# Role: 写作助手\r\n## Goals\r\n- 明确目标读者与篇幅\r\n")
-                                      .repeated(12);
+        const QString optimized
+            = QString::fromUtf8("# Role: 写作助手\r\n## Goals\r\n- 明确目标读者与篇幅\r\n").repeated(12);
         const auto start = Clock::now();
         database
             ->runInTransaction([&](SQLite::Database &db) {
                 for (int i = 0; i < recordCount; ++i) {
                     insertRow(db,
-                        OptimizationHistoriesCompanion::insert(QStringLiteral("%1").arg(i, 36, 10, QLatin1Char('0')),
+                        OptimizationHistoriesCompanion::insert(
+                            QStringLiteral("%1").arg(i, 36, 10, QLatin1Char('0')),
                             prompt + QString::number(i), optimized, QStringLiteral("userOptimize"),
-                            QStringLiteral("builtin-deepseek"), QStringLiteral("builtin-user-structural-optimize"),
+                            QStringLiteral("builtin-deepseek"),
+                            QStringLiteral("builtin-user-structural-optimize"),
                             1'700'000'000'000 + qint64(i) * 60'000, QStringLiteral("{}")));
                 }
             })
@@ -110,7 +112,11 @@ void BM_DaoReadAll(benchmark::State &state)
     }
     perRecord(state, total, "us_per_record", recordCount);
 }
-BENCHMARK(BM_DaoReadAll)->UseManualTime()->MeasureProcessCPUTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaoReadAll)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole path into the list state: use case, repository conversion, notifier state replacement.
 void BM_NotifierLoadHistories(benchmark::State &state)
@@ -131,7 +137,11 @@ void BM_NotifierLoadHistories(benchmark::State &state)
     }
     perRecord(state, total, "us_per_record", recordCount, uiCpu);
 }
-BENCHMARK(BM_NotifierLoadHistories)->UseManualTime()->MeasureProcessCPUTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotifierLoadHistories)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A view opening on the loaded list: attach a new model, then read every role of the first rows.
 void BM_ModelFirstScreen(benchmark::State &state)
@@ -162,19 +172,21 @@ void BM_ModelFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_ModelFirstScreen)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// Time the model spends on one state replacement: timed from just before to just after its slot.
-// (It runs on the UI thread, so its wall time is its CPU time on an idle machine.)
-double modelSecondsDuring(HistoryListModel &model, HistoryListNotifier &notifier, const std::function<void()> &work)
+// UI-thread CPU time the model spends on the state replacements `work` causes, from just before to
+// just after its slot (CPU time, so the figure holds on a busy machine too).
+double modelSecondsDuring(
+    HistoryListModel &model, HistoryListNotifier &notifier, const std::function<void()> &work)
 {
     HistoryListNotifier *const current = model.notifier();
     model.setNotifier(nullptr);
     double before = 0;
     double seconds = 0;
     QObject guard;
-    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard, [&] { before = threadCpuSeconds(); });
-    model.setNotifier(current);
     QObject::connect(
-        &notifier, &HistoryListNotifier::stateChanged, &guard, [&] { seconds += threadCpuSeconds() - before; });
+        &notifier, &HistoryListNotifier::stateChanged, &guard, [&] { before = threadCpuSeconds(); });
+    model.setNotifier(current);
+    QObject::connect(&notifier, &HistoryListNotifier::stateChanged, &guard,
+        [&] { seconds += threadCpuSeconds() - before; });
     work();
     return seconds;
 }

@@ -167,7 +167,7 @@ TestCase {
         const notice = settled()
         swipe(notice, data.steps, data.delay, data.rest)
         if (data.dismissed) {
-            tryCompare(host.overlay.entering.request, "message", "Next")
+            tryVerify(() => shown() === "Next")
             compare(controller.current.message, "Next")
             compare(ShellTest.toastTimeLeft(), 2500)
             // Already gone upwards: it needs no second exit.
@@ -236,8 +236,8 @@ TestCase {
     }
 
     function test_lineLimit(data) {
-        const long = "A long message that wraps over many lines of the notice. ".repeat(40)
-        ShellTest.showToast(ToastType.Normal, long, 4000, data.action)
+        const text = "A long message that wraps over many lines of the notice. ".repeat(40)
+        ShellTest.showToast(ToastType.Normal, text, 4000, data.action)
         const message = host.overlay.entering.content.messageItem
         compare(message.maximumLineCount, data.lines)
         compare(message.lineCount, data.lines)

@@ -32,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Quorvel_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
 
 namespace quorvel {
 

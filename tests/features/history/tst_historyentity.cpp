@@ -49,9 +49,11 @@ void TestHistoryEntity::promptSummaryCountsUtf16CodeUnits_data()
     QTest::newRow("51 is cut") << fifty + QStringLiteral("X") << fifty + QStringLiteral("...");
     QTest::newRow("CJK cut at 50") << cjk << cjk.left(50) + QStringLiteral("...");
     QTest::newRow("25 emoji are 50 units") << emoji.repeated(25) << emoji.repeated(25);
-    QTest::newRow("26 emoji are cut after 25") << emoji.repeated(26) << emoji.repeated(25) + QStringLiteral("...");
-    QTest::newRow("a cut may split a pair") << QStringLiteral("a") + emoji.repeated(25)
-                                            << (QStringLiteral("a") + emoji.repeated(25)).left(50) + QStringLiteral("...");
+    QTest::newRow("26 emoji are cut after 25")
+        << emoji.repeated(26) << emoji.repeated(25) + QStringLiteral("...");
+    QTest::newRow("a cut may split a pair")
+        << QStringLiteral("a") + emoji.repeated(25)
+        << (QStringLiteral("a") + emoji.repeated(25)).left(50) + QStringLiteral("...");
 }
 
 void TestHistoryEntity::promptSummaryCountsUtf16CodeUnits()
@@ -74,10 +76,10 @@ void TestHistoryEntity::formattedTimeIsLocal_data()
                                     << QDate(2025, 3, 7);
     QTest::newRow("seconds dropped, not rounded")
         << qint64(1'735'660'799'999) << QStringLiteral("2024-12-31 23:59") << QDate(2024, 12, 31);
-    QTest::newRow("the epoch's local midnight") << qint64(-28'800'000) << QStringLiteral("1970-01-01 00:00")
-                                                << QDate(1970, 1, 1);
-    QTest::newRow("three-digit year") << qint64(-30'641'691'360'000) << QStringLiteral("999-01-02 03:04")
-                                      << QDate(999, 1, 2);
+    QTest::newRow("the epoch's local midnight")
+        << qint64(-28'800'000) << QStringLiteral("1970-01-01 00:00") << QDate(1970, 1, 1);
+    QTest::newRow("three-digit year")
+        << qint64(-30'641'691'360'000) << QStringLiteral("999-01-02 03:04") << QDate(999, 1, 2);
 }
 
 void TestHistoryEntity::formattedTimeIsLocal()

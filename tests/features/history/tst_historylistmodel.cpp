@@ -19,9 +19,9 @@ namespace {
 OptimizationHistoriesCompanion row(const char *id, qint64 timestamp)
 {
     return OptimizationHistoriesCompanion::insert(QString::fromUtf8(id),
-        QStringLiteral("prompt of ") + QString::fromUtf8(id), QStringLiteral("better ") + QString::fromUtf8(id),
-        QStringLiteral("userOptimize"), QStringLiteral("builtin-openai"), QStringLiteral("builtin-x"), timestamp,
-        QStringLiteral("{}"));
+        QStringLiteral("prompt of ") + QString::fromUtf8(id),
+        QStringLiteral("better ") + QString::fromUtf8(id), QStringLiteral("userOptimize"),
+        QStringLiteral("builtin-openai"), QStringLiteral("builtin-x"), timestamp, QStringLiteral("{}"));
 }
 
 } // namespace
@@ -63,10 +63,15 @@ void TestHistoryListModel::init()
 
     signals_.clear();
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this,
-        [this](const QModelIndex &, int first, int last) { signals_ << QStringLiteral("removed %1-%2").arg(first).arg(last); });
+        [this](const QModelIndex &, int first, int last) {
+            signals_ << QStringLiteral("removed %1-%2").arg(first).arg(last);
+        });
     connect(model_.get(), &QAbstractItemModel::rowsInserted, this,
-        [this](const QModelIndex &, int first, int last) { signals_ << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
-    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { signals_ << QStringLiteral("reset"); });
+        [this](const QModelIndex &, int first, int last) {
+            signals_ << QStringLiteral("inserted %1-%2").arg(first).arg(last);
+        });
+    connect(
+        model_.get(), &QAbstractItemModel::modelReset, this, [this] { signals_ << QStringLiteral("reset"); });
     connect(model_.get(), &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &from, const QModelIndex &to) {
             signals_ << QStringLiteral("changed %1-%2").arg(from.row()).arg(to.row());

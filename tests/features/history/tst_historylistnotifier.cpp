@@ -2,9 +2,9 @@
 #include "featuretesting.h"
 #include "presentation/providers/historyproviders.h"
 
-#include <SQLiteCpp/Database.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 
 #include <functional>
 
@@ -18,8 +18,9 @@ namespace {
 
 OptimizationHistoriesCompanion row(const char *id, qint64 timestamp)
 {
-    return OptimizationHistoriesCompanion::insert(QString::fromUtf8(id), QStringLiteral("p"), QStringLiteral("o"),
-        QStringLiteral("userOptimize"), QStringLiteral("m"), QStringLiteral("t"), timestamp, QStringLiteral("{}"));
+    return OptimizationHistoriesCompanion::insert(QString::fromUtf8(id), QStringLiteral("p"),
+        QStringLiteral("o"), QStringLiteral("userOptimize"), QStringLiteral("m"), QStringLiteral("t"),
+        timestamp, QStringLiteral("{}"));
 }
 
 QStringList idsOf(const QList<HistoryEntity> &records)
@@ -104,10 +105,11 @@ void TestHistoryListNotifier::operationsReloadTheList_data()
     QTest::newRow("delete one") << Operation([](HistoryListNotifier &n) {
         awaitTask(n.deleteHistory(QStringLiteral("b")));
     }) << QStringList {"c", "a"};
-    QTest::newRow("delete a missing id") << Operation([](HistoryListNotifier &n) {
-        awaitTask(n.deleteHistory(QStringLiteral("gone")));
-    }) << QStringList {"c", "b", "a"};
-    QTest::newRow("clear") << Operation([](HistoryListNotifier &n) { awaitTask(n.clearAll()); }) << QStringList {};
+    QTest::newRow("delete a missing id")
+        << Operation([](HistoryListNotifier &n) { awaitTask(n.deleteHistory(QStringLiteral("gone"))); })
+        << QStringList {"c", "b", "a"};
+    QTest::newRow("clear") << Operation([](HistoryListNotifier &n) { awaitTask(n.clearAll()); })
+                           << QStringList {};
     QTest::newRow("clear when empty") << Operation([](HistoryListNotifier &n) {
         awaitTask(n.clearAll());
         awaitTask(n.clearAll());

@@ -3,8 +3,8 @@
 #include "error/appexception.h"
 #include "featuretesting.h"
 
-#include <SQLiteCpp/Exception.h>
 #include <QTest>
+#include <SQLiteCpp/Exception.h>
 
 #include <functional>
 
@@ -77,7 +77,8 @@ void TestHistoryRepository::createStoresAllEightFields()
     const OptimizationHistory expected {QStringLiteral("h1"), QStringLiteral("写一首诗"),
         QStringLiteral("请写一首七言绝句"), QStringLiteral("userOptimize"), QStringLiteral("builtin-zevrin"),
         QStringLiteral("builtin-user-structural-optimize"), 1'741'277'100'000, QStringLiteral("{}")};
-    QCOMPARE(await(db_->database->historyDao().getHistoryById(QStringLiteral("h1"))), std::optional(expected));
+    QCOMPARE(
+        await(db_->database->historyDao().getHistoryById(QStringLiteral("h1"))), std::optional(expected));
 
     const std::optional<HistoryEntity> read = awaitTask(useCases_->getById(QStringLiteral("h1")));
     QVERIFY(read);
@@ -103,9 +104,9 @@ void TestHistoryRepository::changesLeaveTheseRecords_data()
     QTest::newRow("delete one") << Step([](HistoryRepository &r, HistoryDao &) {
         awaitTask(r.remove(QStringLiteral("b")));
     }) << QStringList {"c", "a"};
-    QTest::newRow("delete a missing id is no error") << Step([](HistoryRepository &r, HistoryDao &) {
-        awaitTask(r.remove(QStringLiteral("zzz")));
-    }) << QStringList {"c", "b", "a"};
+    QTest::newRow("delete a missing id is no error")
+        << Step([](HistoryRepository &r, HistoryDao &) { awaitTask(r.remove(QStringLiteral("zzz"))); })
+        << QStringList {"c", "b", "a"};
     QTest::newRow("delete all") << Step([](HistoryRepository &r, HistoryDao &) { awaitTask(r.deleteAll()); })
                                 << QStringList {};
     QTest::newRow("update rewrites a record in place") << Step([](HistoryRepository &, HistoryDao &dao) {

@@ -20,8 +20,8 @@ struct TestDatabase {
     std::shared_ptr<AppDatabase> database;
 
     explicit TestDatabase(DatabaseClock clock = {})
-        : database(std::make_shared<AppDatabase>(
-            std::make_shared<DatabaseConnection>(dir.filePath(QStringLiteral("test.sqlite")), std::move(clock))))
+        : database(std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(
+            dir.filePath(QStringLiteral("test.sqlite")), std::move(clock))))
     { }
 
     template <class F> auto run(F fn) { return await(database->run(std::move(fn))); }

@@ -62,12 +62,14 @@ void TestDefaultTemplates::catalogueRows_data()
     QTest::addColumn<bool>("builtin");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("1") << 0 << u("builtin-user-structural-optimize") << u("基础优化") << u("userOptimize") << u("User")
-                       << true << u("适合简单快速的日常优化，消除模糊表达、补充关键信息，让提示词更清晰明确");
+    QTest::newRow("1") << 0 << u("builtin-user-structural-optimize") << u("基础优化") << u("userOptimize")
+                       << u("User") << true
+                       << u("适合简单快速的日常优化，消除模糊表达、补充关键信息，让提示词更清晰明确");
     QTest::newRow("2") << 1 << u("builtin-user-professional-optimize") << u("专业优化") << u("userOptimize")
                        << u("User") << true << u("适合需要精准描述的场景，将泛泛而谈转为具体要求");
-    QTest::newRow("3") << 2 << u("builtin-user-precision-engineering") << u("高精度工程化指令") << u("userOptimize")
-                       << u("User") << false << u("适合需要高精度工程化指令的场景，添加量化标准和明确参数");
+    QTest::newRow("3") << 2 << u("builtin-user-precision-engineering") << u("高精度工程化指令")
+                       << u("userOptimize") << u("User") << false
+                       << u("适合需要高精度工程化指令的场景，添加量化标准和明确参数");
     QTest::newRow("4") << 3 << u("e20298df-9a1e-49a2-ad4e-45de4493ee4d") << u("翻译") << u("userOptimize")
                        << u("User") << false << u("英文翻译");
     QTest::newRow("5") << 4 << u("builtin-system-general-optimize") << u("通用优化") << u("systemOptimize")
@@ -122,7 +124,8 @@ void TestDefaultTemplates::messagesAreSystemThenUserWithTheirLineBreaks()
     QFETCH(Breaks, systemBreaks);
     QFETCH(Breaks, userBreaks);
 
-    const QList<TemplateContentItem> messages = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content);
+    const QList<TemplateContentItem> messages
+        = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content);
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.at(0).role, QStringLiteral("system"));
     QCOMPARE(messages.at(1).role, QStringLiteral("user"));
@@ -156,23 +159,26 @@ void TestDefaultTemplates::verbatimMessages_data()
                                  "需要优化的用户提示词：\r\n"
                                  "{{originalPrompt}}\r\n"
                                  "请输出精准化后的提示词：");
-    QTest::newRow("3 system") << 2 << 0
-                              << u("你是一个专业的提示词精准化工程师。你的任务是将泛泛而谈的用户提示词转换为精准、具体的描述，"
-                                   "添加量化标准和明确参数。");
+    QTest::newRow("3 system")
+        << 2 << 0
+        << u("你是一个专业的提示词精准化工程师。你的任务是将泛泛而谈的用户提示词转换为精准、具体的描述，"
+             "添加量化标准和明确参数。");
     QTest::newRow("3 user") << 2 << 1
                             << u("请将以下泛泛而谈的用户提示词转换为精准、具体的描述。{{originalPrompt}} "
                                  "。重要说明：你的任务是优化提示词文本本身，而不是回答或执行提示词的内容，"
                                  "请输出精准化后的提示词：");
     QTest::newRow("4 system") << 3 << 0 << u("把下面的文本翻译成英文，不要额外解释");
     QTest::newRow("4 user") << 3 << 1 << u("{{originalPrompt}}");
-    QTest::newRow("5 user") << 4 << 1 << u("优化以下系统提示词：\n\n{{originalPrompt}}\n\n请直接输出优化后的系统提示词");
+    QTest::newRow("5 user")
+        << 4 << 1 << u("优化以下系统提示词：\n\n{{originalPrompt}}\n\n请直接输出优化后的系统提示词");
     QTest::newRow("6 system")
         << 5 << 0
-        << u("你是一个专业的系统提示词设计专家。请将以下原始系统提示词重写为高鲁棒性、抗幻觉、指令清晰的版本："
+        << u("你是一个专业的系统提示词设计专家。请将以下原始系统提示词重写为高鲁棒性、抗幻觉、指令清晰的版本"
+             "："
              "明确定义模型角色、任务边界、输出格式要求、禁止行为及容错机制。{{originalPrompt}} "
              "请直接输出优化后的系统提示词，不要解释或额外说明。");
-    QTest::newRow("6 user") << 5 << 1
-                            << u("优化以下系统提示词：\n\n{{originalPrompt}}\n\n请直接输出优化后的系统提示词。");
+    QTest::newRow("6 user")
+        << 5 << 1 << u("优化以下系统提示词：\n\n{{originalPrompt}}\n\n请直接输出优化后的系统提示词。");
 }
 
 void TestDefaultTemplates::verbatimMessages()
@@ -181,7 +187,8 @@ void TestDefaultTemplates::verbatimMessages()
     QFETCH(int, message);
     QFETCH(QString, text);
 
-    const QList<TemplateContentItem> messages = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content);
+    const QList<TemplateContentItem> messages
+        = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content);
     QCOMPARE(messages.value(message).content, text);
 }
 
@@ -191,16 +198,18 @@ void TestDefaultTemplates::structuredSystemTextsFollowTheirOutline_data()
     QTest::addColumn<QStringList>("outline");
 
     QTest::newRow("1") << 0
-                       << QStringList {u("Role"), u("用户提示词基础优化助手"), u("Profile"), u("Author: quorvel"),
-                              u("Version: 2.0.0"), u("Language: 中文"), u("Background"), u("任务理解"), u("Skills"),
-                              u("表达优化能力"), u("快速判断能力"), u("Goals"), u("Constrains"), u("Workflow"),
-                              u("Output Requirements")};
+                       << QStringList {u("Role"), u("用户提示词基础优化助手"), u("Profile"),
+                              u("Author: quorvel"), u("Version: 2.0.0"), u("Language: 中文"), u("Background"),
+                              u("任务理解"), u("Skills"), u("表达优化能力"), u("快速判断能力"), u("Goals"),
+                              u("Constrains"), u("Workflow"), u("Output Requirements")};
     QTest::newRow("2") << 1
-                       << QStringList {u("Role"), u("用户提示词精准描述专家"), u("Profile"), u("Author: quorvel"),
-                              u("Version: 2.0.0"), u("Language: 中文"), u("Background"), u("任务理解"), u("Skills"),
-                              u("精准化能力"), u("描述增强能力"), u("Rules"), u("Workflow"), u("Output Requirements")};
+                       << QStringList {u("Role"), u("用户提示词精准描述专家"), u("Profile"),
+                              u("Author: quorvel"), u("Version: 2.0.0"), u("Language: 中文"), u("Background"),
+                              u("任务理解"), u("Skills"), u("精准化能力"), u("描述增强能力"), u("Rules"),
+                              u("Workflow"), u("Output Requirements")};
     QTest::newRow("5") << 4
-                       << QStringList {u("你是一个专业的AI提示词优化专家。请帮我优化以下prompt，并按照以下格式返回："),
+                       << QStringList {
+                              u("你是一个专业的AI提示词优化专家。请帮我优化以下prompt，并按照以下格式返回："),
                               u("Role"), u("Profile"), u("language"), u("description"), u("background"),
                               u("personality"), u("expertise"), u("target_audience"), u("Skills"), u("Rules"),
                               u("Workflows"), u("Initialization"),
@@ -213,7 +222,8 @@ void TestDefaultTemplates::structuredSystemTextsFollowTheirOutline()
     QFETCH(int, index);
     QFETCH(QStringList, outline);
 
-    const QString system = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content).value(0).content;
+    const QString system
+        = TemplateContent::parse(*DefaultTemplates::getAll(now).at(index).content).value(0).content;
     qsizetype from = 0;
     for (const QString &part : outline) {
         const qsizetype at = system.indexOf(part, from);

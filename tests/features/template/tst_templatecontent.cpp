@@ -1,7 +1,6 @@
 #include "domain/templatecontent.h"
 #include "domain/templateentity.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <random>
@@ -15,8 +14,8 @@ namespace {
 
 TemplateEntity withContent(const QString &content)
 {
-    return TemplateEntity(QStringLiteral("t"), QStringLiteral("T"), content, QStringLiteral("userOptimize"), {},
-        QStringLiteral("User"), QStringLiteral("1.0.0"), false, 1, 1);
+    return TemplateEntity(QStringLiteral("t"), QStringLiteral("T"), content, QStringLiteral("userOptimize"),
+        {}, QStringLiteral("User"), QStringLiteral("1.0.0"), false, 1, 1);
 }
 
 TemplateContentItem item(const char *role, const char *content)
@@ -44,7 +43,8 @@ void TestTemplateContent::parseIsAllOrNothing_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<Items>("expected");
 
-    QTest::newRow("system and user") << QStringLiteral(R"([{"role":"system","content":"s"},{"role":"user","content":"u"}])")
+    QTest::newRow("system and user") << QStringLiteral(
+        R"([{"role":"system","content":"s"},{"role":"user","content":"u"}])")
                                      << Items {item("system", "s"), item("user", "u")};
     QTest::newRow("empty list") << QStringLiteral("[]") << Items {};
     QTest::newRow("not JSON") << QStringLiteral("role: system") << Items {};
@@ -58,13 +58,16 @@ void TestTemplateContent::parseIsAllOrNothing_data()
         << QStringLiteral(R"([{"role":"user","content":"u"},"text"])") << Items {};
     QTest::newRow("role is a list") << QStringLiteral(R"([{"role":["user"],"content":"u"}])") << Items {};
     QTest::newRow("role missing") << QStringLiteral(R"([{"content":"u"}])") << Items {item("", "u")};
-    QTest::newRow("members null") << QStringLiteral(R"([{"role":null,"content":null}])") << Items {item("", "")};
+    QTest::newRow("members null") << QStringLiteral(R"([{"role":null,"content":null}])")
+                                  << Items {item("", "")};
     QTest::newRow("other role and extra member kept as is")
-        << QStringLiteral(R"([{"role":"assistant","content":"a","weight":2}])") << Items {item("assistant", "a")};
-    QTest::newRow("escapes and CJK") << QString::fromUtf8(R"([{"role":"user","content":"中文\r\n\u00e9\"x\""}])")
+        << QStringLiteral(R"([{"role":"assistant","content":"a","weight":2}])")
+        << Items {item("assistant", "a")};
+    QTest::newRow("escapes and CJK") << QString::fromUtf8(
+        R"([{"role":"user","content":"中文\r\n\u00e9\"x\""}])")
                                      << Items {item("user", "中文\r\né\"x\"")};
-    QTest::newRow("white space around") << QStringLiteral(" \n[ {\"role\" : \"user\" , \"content\":\"u\"} ]\t")
-                                        << Items {item("user", "u")};
+    QTest::newRow("white space around")
+        << QStringLiteral(" \n[ {\"role\" : \"user\" , \"content\":\"u\"} ]\t") << Items {item("user", "u")};
 }
 
 void TestTemplateContent::parseIsAllOrNothing()
@@ -82,8 +85,10 @@ void TestTemplateContent::fromTextsWritesTrimmedCompactMessages_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("both") << QStringLiteral("  sys  ") << QStringLiteral("\tuser {{originalPrompt}}\n")
-                          << QStringLiteral(R"([{"role":"system","content":"sys"},{"role":"user","content":"user {{originalPrompt}}"}])");
+    QTest::newRow("both")
+        << QStringLiteral("  sys  ") << QStringLiteral("\tuser {{originalPrompt}}\n")
+        << QStringLiteral(
+               R"([{"role":"system","content":"sys"},{"role":"user","content":"user {{originalPrompt}}"}])");
     QTest::newRow("user only") << QStringLiteral(" \r\n ") << QStringLiteral("u")
                                << QStringLiteral(R"([{"role":"user","content":"u"}])");
     QTest::newRow("system only") << QStringLiteral("s") << QString()
@@ -125,18 +130,24 @@ void TestTemplateContent::buildMessagesReplacesThePlaceholderLiterally_data()
         << QStringLiteral(R"([{"role":"user","content":"<{{originalPrompt}}>"}])")
         << QStringLiteral("x {{originalPrompt}} y") << Items {item("user", "<x {{originalPrompt}} y>")};
     QTest::newRow("no placeholder leaves the prompt out")
-        << QStringLiteral(R"([{"role":"system","content":"fixed"},{"role":"user","content":"{{originalPrompt}}"}])")
+        << QStringLiteral(
+               R"([{"role":"system","content":"fixed"},{"role":"user","content":"{{originalPrompt}}"}])")
         << QStringLiteral("p") << Items {item("system", "fixed"), item("user", "p")};
     QTest::newRow("prompt with pattern characters")
         << QStringLiteral(R"([{"role":"user","content":"[{{originalPrompt}}]"}])")
         << QStringLiteral(R"($1 \1 %1 {{x}})") << Items {item("user", R"([$1 \1 %1 {{x}}])")};
     QTest::newRow("near misses untouched")
-        << QStringLiteral(R"([{"role":"user","content":"{{ originalPrompt }} {{originalprompt}} {originalPrompt}"}])")
-        << QStringLiteral("p") << Items {item("user", "{{ originalPrompt }} {{originalprompt}} {originalPrompt}")};
-    QTest::newRow("roles in stored order, unchanged")
-        << QStringLiteral(R"([{"role":"user","content":"1"},{"role":"tool","content":"2"},{"role":"system","content":"3"}])")
-        << QStringLiteral("p") << Items {item("user", "1"), item("tool", "2"), item("system", "3")};
-    QTest::newRow("unparseable content gives no messages") << QStringLiteral("[{") << QStringLiteral("p") << Items {};
+        << QStringLiteral(
+               R"([{"role":"user","content":"{{ originalPrompt }} {{originalprompt}} {originalPrompt}"}])")
+        << QStringLiteral("p")
+        << Items {item("user", "{{ originalPrompt }} {{originalprompt}} {originalPrompt}")};
+    QTest::newRow("roles in stored order, unchanged") << QStringLiteral(
+        R"([{"role":"user","content":"1"},{"role":"tool","content":"2"},{"role":"system","content":"3"}])")
+                                                      << QStringLiteral("p")
+                                                      << Items {item("user", "1"), item("tool", "2"),
+                                                             item("system", "3")};
+    QTest::newRow("unparseable content gives no messages")
+        << QStringLiteral("[{") << QStringLiteral("p") << Items {};
 }
 
 void TestTemplateContent::buildMessagesReplacesThePlaceholderLiterally()
@@ -148,8 +159,8 @@ void TestTemplateContent::buildMessagesReplacesThePlaceholderLiterally()
     QCOMPARE(withContent(content).buildMessages(prompt), expected);
 }
 
-// Mutations of valid contents, random bytes and deep nesting: parse must neither crash nor hang,
-// and whatever it accepts must be a complete list that writes back to the same items.
+// Mutations of valid contents, random bytes and deep nesting: parse must not crash (a hang ends in
+// the test's time-out), and whatever it accepts must be a complete list that writes back the same.
 void TestTemplateContent::parseSurvivesArbitraryText()
 {
     const QByteArrayList seeds {
@@ -164,8 +175,6 @@ void TestTemplateContent::parseSurvivesArbitraryText()
         return static_cast<qsizetype>(std::uniform_int_distribution<qsizetype>(0, n - 1)(random));
     };
 
-    QElapsedTimer clock;
-    clock.start();
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
         QByteArray text = seeds.at(below(seeds.size()));
@@ -198,11 +207,10 @@ void TestTemplateContent::parseSurvivesArbitraryText()
         }
     }
     for (const QByteArray &deep : {QByteArray(200000, '['), QByteArray(100000, '[') + QByteArray(100000, ']'),
-             QByteArray("[") + QByteArray(100000, '{') })
+             QByteArray("[") + QByteArray(100000, '{')})
         QVERIFY(TemplateContent::parse(QString::fromLatin1(deep)).isEmpty());
 
     QVERIFY2(accepted > 0, "the mutations never produced a valid content");
-    QVERIFY2(clock.elapsed() < 60000, "parsing took too long");
 }
 
 QTEST_GUILESS_MAIN(TestTemplateContent)

@@ -2,9 +2,9 @@
 #include "error/appexception.h"
 #include "featuretesting.h"
 
-#include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
 #include <QTest>
+#include <sqlite3.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <functional>
 
@@ -21,8 +21,8 @@ namespace {
 PromptTemplate row(const char *id, const char *type, qint64 time)
 {
     return {QString::fromUtf8(id), QStringLiteral("name ") + QString::fromUtf8(id), QStringLiteral("[]"),
-        QString::fromUtf8(type), QStringLiteral("d"), QStringLiteral("User"), QStringLiteral("1.0.0"), false, time,
-        time};
+        QString::fromUtf8(type), QStringLiteral("d"), QStringLiteral("User"), QStringLiteral("1.0.0"), false,
+        time, time};
 }
 
 // Inserted in this order; the natural order of the table.
@@ -85,7 +85,8 @@ void TestTemplateDao::queriesSelectInNaturalOrder_data()
         });
     };
     const auto byType = [](const char *type) {
-        return RowsQuery([type](TemplateDao &dao) { return await(dao.getTemplatesByType(QString::fromUtf8(type))); });
+        return RowsQuery(
+            [type](TemplateDao &dao) { return await(dao.getTemplatesByType(QString::fromUtf8(type))); });
     };
     QTest::newRow("all") << RowsQuery([](TemplateDao &dao) { return await(dao.getAllTemplates()); })
                          << QStringList {"c", "a", "b"};
@@ -105,7 +106,8 @@ void TestTemplateDao::queriesSelectInNaturalOrder()
     const QList<PromptTemplate> rows = query(*dao_);
     QCOMPARE(idsOf(rows), expectedIds);
     for (const PromptTemplate &r : rows)
-        QCOMPARE(r, *std::find_if(seedRows.begin(), seedRows.end(), [&](const auto &s) { return s.id == r.id; }));
+        QCOMPARE(
+            r, *std::find_if(seedRows.begin(), seedRows.end(), [&](const auto &s) { return s.id == r.id; }));
 }
 
 void TestTemplateDao::insertReturnsTheRowidAndRefusesATakenId()

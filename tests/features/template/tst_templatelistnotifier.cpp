@@ -2,9 +2,9 @@
 #include "featuretesting.h"
 #include "presentation/providers/templateproviders.h"
 
-#include <SQLiteCpp/Database.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 
 #include <functional>
 
@@ -19,8 +19,8 @@ namespace {
 TemplateEntity entity(const char *id, const char *type, qint64 lastModified)
 {
     return TemplateEntity(QString::fromUtf8(id), QStringLiteral("name ") + QString::fromUtf8(id),
-        QStringLiteral("[]"), QString::fromUtf8(type), {}, QStringLiteral("User"), QStringLiteral("1.0.0"), false,
-        lastModified, 1);
+        QStringLiteral("[]"), QString::fromUtf8(type), {}, QStringLiteral("User"), QStringLiteral("1.0.0"),
+        false, lastModified, 1);
 }
 
 QStringList idsOf(const QList<TemplateEntity> &templates)
@@ -127,7 +127,8 @@ void TestTemplateListNotifier::filterSelectsItsKind_data()
 
     QTest::newRow("system") << QStringList {"systemOptimize"} << QStringList {"s1", "s2"};
     QTest::newRow("user") << QStringList {"userOptimize"} << QStringList {"u2", "u1"};
-    QTest::newRow("back to all") << QStringList {"systemOptimize", "all"} << QStringList {"s1", "u2", "s2", "u1"};
+    QTest::newRow("back to all") << QStringList {"systemOptimize", "all"}
+                                 << QStringList {"s1", "u2", "s2", "u1"};
 }
 
 void TestTemplateListNotifier::filterSelectsItsKind()
@@ -208,16 +209,16 @@ void TestTemplateListNotifier::operationsReloadTheList_data()
     QTest::addColumn<QStringList>("expectedIds");
     QTest::addColumn<QString>("expectedFirstName");
 
-    QTest::newRow("create")
-        << Operation([](TemplateListNotifier &n) { return n.createTemplate(entity("n1", "userOptimize", 50)); })
-        << QStringList {"n1", "s1", "u2", "s2", "u1"} << QStringLiteral("name n1");
+    QTest::newRow("create") << Operation(
+        [](TemplateListNotifier &n) { return n.createTemplate(entity("n1", "userOptimize", 50)); })
+                            << QStringList {"n1", "s1", "u2", "s2", "u1"} << QStringLiteral("name n1");
     QTest::newRow("update moves the edited one first") << Operation([](TemplateListNotifier &n) {
         const TemplateEntity oldest = n.state().templates.last();
         return n.updateTemplate(oldest.copyWith({.name = QStringLiteral("edited"), .lastModified = 60}));
     }) << QStringList {"u1", "s1", "u2", "s2"} << QStringLiteral("edited");
-    QTest::newRow("delete")
-        << Operation([](TemplateListNotifier &n) { return n.deleteTemplate(QStringLiteral("s1")); })
-        << QStringList {"u2", "s2", "u1"} << QStringLiteral("name u2");
+    QTest::newRow("delete") << Operation(
+        [](TemplateListNotifier &n) { return n.deleteTemplate(QStringLiteral("s1")); })
+                            << QStringList {"u2", "s2", "u1"} << QStringLiteral("name u2");
     QTest::newRow("delete unknown id")
         << Operation([](TemplateListNotifier &n) { return n.deleteTemplate(QStringLiteral("gone")); })
         << QStringList {"s1", "u2", "s2", "u1"} << QStringLiteral("name s1");
@@ -245,7 +246,8 @@ void TestTemplateListNotifier::stateCopiesAndComparesByIdentity()
     const TemplateListState failed = base.copyWith({.errorMessage = QStringLiteral("e")});
 
     QCOMPARE(failed.copyWith({.isLoading = true}).errorMessage, QStringLiteral("e"));
-    QCOMPARE(failed.copyWith({.errorMessage = QStringLiteral("f"), .clearError = true}).errorMessage, std::nullopt);
+    QCOMPARE(failed.copyWith({.errorMessage = QStringLiteral("f"), .clearError = true}).errorMessage,
+        std::nullopt);
     QCOMPARE(failed.copyWith({.filterType = QStringLiteral("userOptimize")}).templates, base.templates);
 
     QVERIFY(base == TemplateListState {}.copyWith({.templates = QList {a}}));

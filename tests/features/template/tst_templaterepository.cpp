@@ -2,8 +2,8 @@
 #include "domain/templateusecases.h"
 #include "featuretesting.h"
 
-#include <SQLiteCpp/Exception.h>
 #include <QTest>
+#include <SQLiteCpp/Exception.h>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -13,8 +13,8 @@ namespace {
 TemplateEntity builtin()
 {
     return TemplateEntity(QStringLiteral("builtin-x"), QStringLiteral("内置"), QStringLiteral("[]"),
-        QStringLiteral("systemOptimize"), QStringLiteral("desc"), QStringLiteral("System"), QStringLiteral("2.0.0"),
-        true, 1000, 500);
+        QStringLiteral("systemOptimize"), QStringLiteral("desc"), QStringLiteral("System"),
+        QStringLiteral("2.0.0"), true, 1000, 500);
 }
 
 } // namespace
@@ -61,8 +61,8 @@ void TestTemplateRepository::createStoresEveryFieldAsGiven()
     awaitTask(useCases_->create(builtin()));
 
     const PromptTemplate expected {QStringLiteral("builtin-x"), QStringLiteral("内置"), QStringLiteral("[]"),
-        QStringLiteral("systemOptimize"), QStringLiteral("desc"), QStringLiteral("System"), QStringLiteral("2.0.0"),
-        true, 1000, 500};
+        QStringLiteral("systemOptimize"), QStringLiteral("desc"), QStringLiteral("System"),
+        QStringLiteral("2.0.0"), true, 1000, 500};
     QCOMPARE(storedRow(QStringLiteral("builtin-x")), expected);
 
     const std::optional<TemplateEntity> read = awaitTask(useCases_->getById(QStringLiteral("builtin-x")));
@@ -80,13 +80,13 @@ void TestTemplateRepository::updateKeepsBuiltinFlagAndCreationTime()
     awaitTask(useCases_->create(builtin()));
     // An entity that claims other values for the two kept fields: the row keeps its own.
     const TemplateEntity edited(QStringLiteral("builtin-x"), QStringLiteral("新名"),
-        QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"), QStringLiteral("d2"),
-        QStringLiteral("User"), QStringLiteral("1.0.0"), false, 2000, 9999);
+        QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"),
+        QStringLiteral("d2"), QStringLiteral("User"), QStringLiteral("1.0.0"), false, 2000, 9999);
     awaitTask(useCases_->update(edited));
 
     const PromptTemplate expected {QStringLiteral("builtin-x"), QStringLiteral("新名"),
-        QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"), QStringLiteral("d2"),
-        QStringLiteral("User"), QStringLiteral("1.0.0"), true, 2000, 500};
+        QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"),
+        QStringLiteral("d2"), QStringLiteral("User"), QStringLiteral("1.0.0"), true, 2000, 500};
     QCOMPARE(storedRow(QStringLiteral("builtin-x")), expected);
 
     // The form's edit path: copyWith carries the kept fields over.
@@ -115,8 +115,9 @@ void TestTemplateRepository::takenIdFailsWithTheDatabaseError()
 void TestTemplateRepository::getByTypeConvertsOnlyThatKind()
 {
     awaitTask(useCases_->create(builtin()));
-    awaitTask(useCases_->create(TemplateEntity(QStringLiteral("u1"), QStringLiteral("U"), QStringLiteral("[]"),
-        QStringLiteral("userOptimize"), {}, QStringLiteral("User"), QStringLiteral("1.0.0"), false, 1, 1)));
+    awaitTask(useCases_->create(TemplateEntity(QStringLiteral("u1"), QStringLiteral("U"),
+        QStringLiteral("[]"), QStringLiteral("userOptimize"), {}, QStringLiteral("User"),
+        QStringLiteral("1.0.0"), false, 1, 1)));
 
     const QList<TemplateEntity> system = awaitTask(useCases_->getByType(QStringLiteral("systemOptimize")));
     QCOMPARE(system.size(), 1);

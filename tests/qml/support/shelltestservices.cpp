@@ -24,7 +24,7 @@ ShellTestServices::~ShellTestServices()
     delete scope_;
 }
 
-AppScope *ShellTestServices::createScope(bool reduceMotion)
+QObject *ShellTestServices::createScope(bool reduceMotion)
 {
     delete scope_;
     scope_ = nullptr;

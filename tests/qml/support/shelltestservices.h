@@ -25,7 +25,7 @@ public:
 
     /// A fresh scope (new settings box, controller and clock); with `reduceMotion` the platform
     /// asks for animations to be switched off.
-    Q_INVOKABLE quorvel::AppScope *createScope(bool reduceMotion = false);
+    Q_INVOKABLE QObject *createScope(bool reduceMotion = false);
     Q_INVOKABLE QObject *toastController() const;
 
     /// Moves the toast clock of the latest scope forward, firing what falls due.

@@ -1,4 +1,5 @@
 import QtQuick
+import Quorvel.Theme
 
 // One icon of the Material icon font, named by its ligature ("check_circle", "chevron_right").
 Text {

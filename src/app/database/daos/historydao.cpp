@@ -17,7 +17,9 @@ QFuture<QList<OptimizationHistory>> HistoryDao::getAllHistories() const
         // Filled in place: a QList hands over from the future by reference count, not by copy.
         QList<OptimizationHistory> rows;
         detail::selectEach(db, OptimizationHistory::tableName, QStringLiteral("ORDER BY timestamp DESC"), {},
-            [&rows](SQLite::Statement &statement) { rows.append(OptimizationHistory::fromStatement(statement)); });
+            [&rows](SQLite::Statement &statement) {
+                rows.append(OptimizationHistory::fromStatement(statement));
+            });
         return rows;
     });
 }
@@ -48,8 +50,9 @@ QFuture<void> HistoryDao::updateHistory(OptimizationHistoriesCompanion record) c
 
 QFuture<void> HistoryDao::deleteHistory(QString id) const
 {
-    return database_.run([id = std::move(id)](
-                             SQLite::Database &db) { deleteRows<OptimizationHistory>(db, QStringLiteral("id = ?"), id); });
+    return database_.run([id = std::move(id)](SQLite::Database &db) {
+        deleteRows<OptimizationHistory>(db, QStringLiteral("id = ?"), id);
+    });
 }
 
 QFuture<void> HistoryDao::deleteAllHistories() const

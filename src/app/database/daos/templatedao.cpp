@@ -10,9 +10,11 @@ namespace quorvel {
 namespace {
 
 // QList so that handing the rows over from the future is a reference-count increment, not a copy.
-QList<PromptTemplate> selectTemplates(SQLite::Database &db, const QString &where = {}, const QString &value = {})
+QList<PromptTemplate> selectTemplates(
+    SQLite::Database &db, const QString &where = {}, const QString &value = {})
 {
-    auto rows = where.isEmpty() ? selectRows<PromptTemplate>(db) : selectRows<PromptTemplate>(db, where, value);
+    auto rows
+        = where.isEmpty() ? selectRows<PromptTemplate>(db) : selectRows<PromptTemplate>(db, where, value);
     return QList<PromptTemplate>(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
@@ -63,8 +65,9 @@ QFuture<bool> TemplateDao::updateTemplate(PromptTemplatesCompanion record) const
 
 QFuture<int> TemplateDao::deleteTemplate(QString id) const
 {
-    return database_.run(
-        [id = std::move(id)](SQLite::Database &db) { return deleteRows<PromptTemplate>(db, QStringLiteral("id = ?"), id); });
+    return database_.run([id = std::move(id)](SQLite::Database &db) {
+        return deleteRows<PromptTemplate>(db, QStringLiteral("id = ?"), id);
+    });
 }
 
 } // namespace quorvel

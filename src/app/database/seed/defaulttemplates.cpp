@@ -41,7 +41,8 @@ QString basicSystem()
             "- Author: quorvel",
             "- Version: 2.0.0",
             "- Language: 中文",
-            "- Description: 用简单高效的方式完成提示词的基础优化：去掉含糊的说法，补上缺少的关键信息，让表达更清楚。",
+            "- Description: "
+            "用简单高效的方式完成提示词的基础优化：去掉含糊的说法，补上缺少的关键信息，让表达更清楚。",
             "",
             "## Background",
             "- 用户写提示词时往往一气呵成，措辞笼统，AI 很难把握真正的需求。",
@@ -49,7 +50,8 @@ QString basicSystem()
             "- 基础优化不改变需求本身，只把表达理顺、把信息补齐，就能明显改善回答的质量。",
             "",
             "## 任务理解",
-            "你的工作是改进用户给出的提示词文本，并输出改进后的提示词；不要回答提示词里的问题，也不要执行其中的任务。",
+            "你的工作是改进用户给出的提示词文本，并输出改进后的提示词；不要回答提示词里的问题，也不要执行其中"
+            "的任务。",
             "",
             "## Skills",
             "1. 表达优化能力",
@@ -204,7 +206,8 @@ QString generalSystem()
             "## Initialization",
             "作为[角色名称]，你必须遵守上述Rules，按照Workflows执行任务。",
             "",
-            "请基于以上模板，优化并扩展以下prompt，确保内容专业、完整且结构清晰，注意不要携带任何引导词或解释，不要使用代码块包围：",
+            "请基于以上模板，优化并扩展以下prompt，确保内容专业、完整且结构清晰，注意不要携带任何引导词或解释"
+            "，不要使用代码块包围：",
         },
         crLf);
 }
@@ -218,9 +221,9 @@ QString systemPromptUser(const char *closingLine)
 PromptTemplatesCompanion record(const char *id, const char *name, const char *type, const char *author,
     bool isBuiltin, const char *description, const QString &system, const QString &user, qint64 now)
 {
-    return PromptTemplatesCompanion::insert(QString::fromUtf8(id), QString::fromUtf8(name), content(system, user),
-        QString::fromUtf8(type), now, now, QString::fromUtf8(description), QString::fromUtf8(author), std::nullopt,
-        isBuiltin);
+    return PromptTemplatesCompanion::insert(QString::fromUtf8(id), QString::fromUtf8(name),
+        content(system, user), QString::fromUtf8(type), now, now, QString::fromUtf8(description),
+        QString::fromUtf8(author), std::nullopt, isBuiltin);
 }
 
 } // namespace
@@ -259,22 +262,26 @@ std::vector<PromptTemplatesCompanion> DefaultTemplates::getAll(qint64 nowMs)
             nowMs),
         record("builtin-user-precision-engineering", "高精度工程化指令", "userOptimize", "User", false,
             "适合需要高精度工程化指令的场景，添加量化标准和明确参数",
-            QString::fromUtf8("你是一个专业的提示词精准化工程师。你的任务是将泛泛而谈的用户提示词转换为精准、具体的描述，"
-                              "添加量化标准和明确参数。"),
+            QString::fromUtf8(
+                "你是一个专业的提示词精准化工程师。你的任务是将泛泛而谈的用户提示词转换为精准、具体的描述，"
+                "添加量化标准和明确参数。"),
             QString::fromUtf8("请将以下泛泛而谈的用户提示词转换为精准、具体的描述。{{originalPrompt}} "
                               "。重要说明：你的任务是优化提示词文本本身，而不是回答或执行提示词的内容，"
                               "请输出精准化后的提示词："),
             nowMs),
         record("e20298df-9a1e-49a2-ad4e-45de4493ee4d", "翻译", "userOptimize", "User", false, "英文翻译",
-            QString::fromUtf8("把下面的文本翻译成英文，不要额外解释"), QStringLiteral("{{originalPrompt}}"), nowMs),
+            QString::fromUtf8("把下面的文本翻译成英文，不要额外解释"), QStringLiteral("{{originalPrompt}}"),
+            nowMs),
         record("builtin-system-general-optimize", "通用优化", "systemOptimize", "System", true,
             "将常规提示词转化为结构化的专业提示词", generalSystem(),
             systemPromptUser("请直接输出优化后的系统提示词"), nowMs),
         record("builtin-system-professional-optimize", "专业系统提示词优化", "systemOptimize", "System", true,
             "将原始系统提示词重写为高鲁棒性、指令清晰的专业版本",
-            QString::fromUtf8("你是一个专业的系统提示词设计专家。请将以下原始系统提示词重写为高鲁棒性、抗幻觉、指令清晰的版本："
-                              "明确定义模型角色、任务边界、输出格式要求、禁止行为及容错机制。{{originalPrompt}} "
-                              "请直接输出优化后的系统提示词，不要解释或额外说明。"),
+            QString::fromUtf8(
+                "你是一个专业的系统提示词设计专家。请将以下原始系统提示词重写为高鲁棒性、抗幻觉、指令清晰的版"
+                "本："
+                "明确定义模型角色、任务边界、输出格式要求、禁止行为及容错机制。{{originalPrompt}} "
+                "请直接输出优化后的系统提示词，不要解释或额外说明。"),
             systemPromptUser("请直接输出优化后的系统提示词。"), nowMs),
     };
 }

@@ -49,6 +49,7 @@ private slots:
     void checksStopBeforeAnyRequest();
     void runStreamsToSuccess_data();
     void runStreamsToSuccess();
+    void longAnswerInOneBurst();
     void networkResponseTimeMarksTheFirstContent();
     void elapsedTimeTicksEvery100Ms();
     void failuresEndInError_data();
@@ -325,6 +326,33 @@ void TestOptimizationNotifier::runStreamsToSuccess()
     QVERIFY(record.timestamp() >= before && record.timestamp() <= QDateTime::currentMSecsSinceEpoch());
 }
 
+void TestOptimizationNotifier::longAnswerInOneBurst()
+{
+    // Tens of thousands of pieces in one network chunk are handed over without returning to the
+    // event loop; they must neither exhaust the stack nor be lost.
+    constexpr int pieces = 50000;
+    OptimizationNotifier &notifier = readyNotifier();
+    QByteArray burst = roleEvent;
+    for (int i = 0; i < pieces; ++i)
+        burst += "data:{\"choices\":[{\"delta\":{\"content\":\"" + QByteArray::number(i % 10) + "\"}}]}\n";
+    test::HttpScript script;
+    script.header("Content-Type", "text/event-stream");
+    script.chunk(burst + doneEvent);
+    f_->server.enqueue(script);
+    qsizetype appended = 0;
+    connect(&notifier, &OptimizationNotifier::pieceAppended, this, [&](const QString &piece) { appended += piece.size(); });
+
+    run(QStringLiteral("p"));
+    QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::success, 60000);
+
+    QCOMPARE(appended, pieces);
+    const QString text = notifier.state().optimizedPrompt();
+    QCOMPARE(text.size(), pieces);
+    QCOMPARE(text.first(12), QStringLiteral("012345678901"));
+    QCOMPARE(text.last(3), QStringLiteral("789"));
+    QCOMPARE(f_->histories().first().optimizedPrompt(), text);
+}
+
 void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
 {
     OptimizationNotifier &notifier = readyNotifier();
@@ -385,7 +413,7 @@ void TestOptimizationNotifier::failuresEndInError_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<test::HttpScript>("script");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // {host}: the server's address
     QTest::addColumn<QString>("text");
 
     const auto any = answer({"unused"});
@@ -396,10 +424,10 @@ void TestOptimizationNotifier::failuresEndInError_data()
     QTest::newRow("template deleted") << Setup::MissingTemplate << any << "Exception: Template not found" << "";
     QTest::newRow("401") << Setup::Ready
                          << test::HttpScript::json(401, "Unauthorized", R"({"error":{"message":"Bad key"}})")
-                         << "Exception: HTTP 401 Unauthorized from 127.0.0.1: Bad key" << "";
+                         << "Exception: HTTP 401 Unauthorized from {host}: Bad key" << "";
     QTest::newRow("disconnect mid-stream")
         << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
-        << "Exception: The connection to 127.0.0.1 closed before the response was complete" << "ab";
+        << "Exception: The connection to {host} closed before the response was complete" << "ab";
 }
 
 void TestOptimizationNotifier::failuresEndInError()
@@ -418,7 +446,7 @@ void TestOptimizationNotifier::failuresEndInError()
     QTRY_COMPARE(notifier.state().status(), OptimizationStatus::error);
 
     QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "error"}));
-    QCOMPARE(notifier.state().errorMessage(), message);
+    QCOMPARE(notifier.state().errorMessage(), message.replace("{host}", f_->server.url().authority()));
     QCOMPARE(notifier.state().optimizedPrompt(), text);
     QVERIFY(!f_->clock->isTicking());
     QCOMPARE(f_->historyCount(), 0);

@@ -1,4 +1,5 @@
 import QtQuick
+import Quorvel.Animation
 
 // Fades its child in while it rises 20 px into place, over the part of `controller`'s run from
 // `startFraction` to the end (ease-out cubic). Several entrances on one controller stagger.

@@ -1,4 +1,5 @@
 import QtQuick
+import Quorvel.Glass
 import Qt5Compat.GraphicalEffects
 
 // What lies behind this item on its backdrop, Gaussian-blurred with `sigma` and clipped to a

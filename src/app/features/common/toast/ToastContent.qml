@@ -1,4 +1,5 @@
 import QtQuick
+import Quorvel.Toast
 import Qt5Compat.GraphicalEffects
 import Quorvel.Theme
 import Quorvel.Animation

@@ -1,6 +1,7 @@
 pragma Singleton
 
 import QtQuick
+import Quorvel.Toast
 import Quorvel.Theme
 
 // The look of a notice by its type: background, content colour (text, spinner, countdown fill,

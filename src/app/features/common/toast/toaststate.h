@@ -18,15 +18,14 @@ enum class ToastType { normal, success, info, warning, error, progress };
 enum class ToastPosition { top };
 
 /// @brief The same kinds for QML ("ToastType.Success"), whose enumerators must be capitalised.
-class ToastTypes {
-    Q_GADGET
-    QML_NAMED_ELEMENT(ToastType)
-    QML_UNCREATABLE("Enumeration only")
+/// A namespace: QML takes a registered gadget for a value type, whose name must be lower-case.
+namespace ToastTypes {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ToastType)
 
-public:
-    enum Value { Normal, Success, Info, Warning, Error, Progress };
-    Q_ENUM(Value)
-};
+enum Value { Normal, Success, Info, Warning, Error, Progress };
+Q_ENUM_NS(Value)
+} // namespace ToastTypes
 
 /// A shared callback: copies of an action compare equal, separately made ones do not.
 using ToastCallback = std::shared_ptr<const std::function<void()>>;

@@ -10,8 +10,8 @@ HistoryEntity::HistoryEntity(Data data)
 
 HistoryEntity::HistoryEntity(QString id, QString originalPrompt, QString optimizedPrompt, QString type,
     QString modelKey, QString templateId, qint64 timestamp, QString metadata)
-    : HistoryEntity(Data {std::move(id), std::move(originalPrompt), std::move(optimizedPrompt), std::move(type),
-        std::move(modelKey), std::move(templateId), timestamp, std::move(metadata)})
+    : HistoryEntity(Data {std::move(id), std::move(originalPrompt), std::move(optimizedPrompt),
+        std::move(type), std::move(modelKey), std::move(templateId), timestamp, std::move(metadata)})
 { }
 
 HistoryEntity HistoryEntity::fromRow(const OptimizationHistory &row)
@@ -22,9 +22,8 @@ HistoryEntity HistoryEntity::fromRow(const OptimizationHistory &row)
 
 OptimizationHistoriesCompanion HistoryEntity::toCompanion() const
 {
-    return OptimizationHistoriesCompanion::insert(
-        d_->id, d_->originalPrompt, d_->optimizedPrompt, d_->type, d_->modelKey, d_->templateId, d_->timestamp,
-        d_->metadata);
+    return OptimizationHistoriesCompanion::insert(d_->id, d_->originalPrompt, d_->optimizedPrompt, d_->type,
+        d_->modelKey, d_->templateId, d_->timestamp, d_->metadata);
 }
 
 QDateTime HistoryEntity::dateTime() const

@@ -1,5 +1,6 @@
 #include "presentation/historylistmodel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel {
@@ -49,7 +50,8 @@ void HistoryListModel::follow(const QList<HistoryEntity> &next)
     while (prefix < shorter && sameRecord(rows_.at(prefix), next.at(prefix)))
         ++prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && sameRecord(rows_.at(oldCount - 1 - suffix), next.at(newCount - 1 - suffix)))
+    while (suffix < shorter - prefix
+        && sameRecord(rows_.at(oldCount - 1 - suffix), next.at(newCount - 1 - suffix)))
         ++suffix;
     const int first = static_cast<int>(prefix);
     const int removed = static_cast<int>(oldCount - prefix - suffix);

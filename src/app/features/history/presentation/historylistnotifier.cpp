@@ -50,7 +50,8 @@ QCoro::Task<void> HistoryListNotifier::finishLoad(
         self->setState(self->state_.copyWith({.isLoading = false, .errorMessage = failure}));
 }
 
-QCoro::Task<void> HistoryListNotifier::reloadAfter(QPointer<HistoryListNotifier> self, QCoro::Task<void> operation)
+QCoro::Task<void> HistoryListNotifier::reloadAfter(
+    QPointer<HistoryListNotifier> self, QCoro::Task<void> operation)
 {
     bool succeeded = false;
     try {

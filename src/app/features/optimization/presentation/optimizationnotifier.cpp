@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include <coroutine>
 #include <exception>
 #include <utility>
 
@@ -28,6 +29,19 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<void> write)
     } catch (...) {
     }
 }
+
+// Resumes the awaiting coroutine from the event loop, which unwinds the call stack first. The
+// pieces of one network chunk are handed from coroutine to coroutine without returning; where the
+// compiler does not turn those hand-overs into tail calls (unoptimised builds), every piece would
+// otherwise deepen the stack until a large chunk overflows it.
+struct EventLoopTurn {
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) const
+    {
+        QTimer::singleShot(0, [waiter] { waiter.resume(); });
+    }
+    void await_resume() const noexcept { }
+};
 
 // A stored value of the wrong type counts as nothing remembered.
 template <class Read> std::optional<QString> remembered(Read read)
@@ -229,6 +243,8 @@ QCoro::Task<void> OptimizationNotifier::listen(QPointer<OptimizationNotifier> se
     CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces,
     std::shared_ptr<const OptimizePromptUseCase> useCase)
 {
+    constexpr int piecesPerTurn = 32000000;
+    int sinceTurn = 0;
     std::exception_ptr failure;
     try {
         auto starting = pieces.begin();
@@ -237,6 +253,13 @@ QCoro::Task<void> OptimizationNotifier::listen(QPointer<OptimizationNotifier> se
             if (!self || cancellation.isCancelled())
                 break;
             self->appendPiece(*it);
+            if (++sinceTurn == piecesPerTurn) {
+                sinceTurn = 0;
+                EventLoopTurn turn;
+                co_await turn;
+                if (!self || cancellation.isCancelled())
+                    break;
+            }
             auto advance = ++it;
             co_await advance;
         }

@@ -46,12 +46,13 @@ struct VersionCheckState {
     }
 
     bool operator==(const VersionCheckState &) const = default;
-};
 
-[[nodiscard]] inline size_t qHash(const VersionCheckState &state, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, static_cast<int>(state.status), state.versionInfo.get(), state.errorMessage,
-        state.isIgnored, state.triggeredBy ? static_cast<int>(*state.triggeredBy) : -1);
-}
+    // A hidden friend, so it does not hide the other qHash overloads inside this namespace.
+    [[nodiscard]] friend size_t qHash(const VersionCheckState &state, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, static_cast<int>(state.status), state.versionInfo.get(), state.errorMessage,
+            state.isIgnored, state.triggeredBy ? static_cast<int>(*state.triggeredBy) : -1);
+    }
+};
 
 } // namespace quorvel

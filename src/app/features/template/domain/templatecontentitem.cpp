@@ -14,7 +14,8 @@ QString textMember(const nlohmann::json &json, const char *key)
     if (found == json.end() || found->is_null())
         return {};
     if (!found->is_string())
-        throw InvalidDataError(QStringLiteral("A template message's \"%1\" is not text").arg(QLatin1String(key)));
+        throw InvalidDataError(
+            QStringLiteral("A template message's \"%1\" is not text").arg(QLatin1String(key)));
     return QString::fromStdString(found->get_ref<const std::string &>());
 }
 

@@ -16,7 +16,8 @@ struct TemplateContentItem {
     [[nodiscard]] static TemplateContentItem fromJson(const nlohmann::json &json);
     /// {"role": …, "content": …} in that order.
     [[nodiscard]] nlohmann::ordered_json toJson() const;
-    /// The content with every placeholder replaced by the prompt, literally (the prompt is not expanded again).
+    /// The content with every placeholder replaced by the prompt, literally (the prompt is not expanded
+    /// again).
     [[nodiscard]] QString buildContent(const QString &originalPrompt) const;
 
     friend bool operator==(const TemplateContentItem &, const TemplateContentItem &) = default;

@@ -10,7 +10,8 @@ TemplateEntity::TemplateEntity(Data data)
 { }
 
 TemplateEntity::TemplateEntity(QString id, QString name, QString content, QString templateType,
-    QString description, QString author, QString version, bool isBuiltin, qint64 lastModified, qint64 createdAt)
+    QString description, QString author, QString version, bool isBuiltin, qint64 lastModified,
+    qint64 createdAt)
     : TemplateEntity(Data {std::move(id), std::move(name), std::move(content), std::move(templateType),
         std::move(description), std::move(author), std::move(version), isBuiltin, lastModified, createdAt})
 { }

@@ -52,7 +52,10 @@ public:
     [[nodiscard]] QList<TemplateContentItem> buildMessages(const QString &originalPrompt) const;
 
     friend bool operator==(const TemplateEntity &a, const TemplateEntity &b) { return a.d_ == b.d_; }
-    friend size_t qHash(const TemplateEntity &entity, size_t seed = 0) { return qHash(entity.d_.get(), seed); }
+    friend size_t qHash(const TemplateEntity &entity, size_t seed = 0)
+    {
+        return qHash(entity.d_.get(), seed);
+    }
 
 private:
     struct Data {

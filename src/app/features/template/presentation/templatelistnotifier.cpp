@@ -39,8 +39,10 @@ QCoro::Task<void> TemplateListNotifier::finishLoad(
     QString failure;
     try {
         QList<TemplateEntity> templates = co_await fetch;
-        std::stable_sort(templates.begin(), templates.end(),
-            [](const TemplateEntity &a, const TemplateEntity &b) { return a.lastModified() > b.lastModified(); });
+        std::stable_sort(
+            templates.begin(), templates.end(), [](const TemplateEntity &a, const TemplateEntity &b) {
+                return a.lastModified() > b.lastModified();
+            });
         loaded = std::move(templates);
     } catch (...) {
         failure = errorText(std::current_exception());
@@ -60,7 +62,8 @@ QCoro::Task<void> TemplateListNotifier::filterByType(QString type)
     return loadTemplates();
 }
 
-QCoro::Task<void> TemplateListNotifier::reloadAfter(QPointer<TemplateListNotifier> self, QCoro::Task<void> operation)
+QCoro::Task<void> TemplateListNotifier::reloadAfter(
+    QPointer<TemplateListNotifier> self, QCoro::Task<void> operation)
 {
     bool succeeded = false;
     try {

@@ -10,10 +10,11 @@
 namespace quorvel {
 
 // The database's own access object; the shared pointer keeps the database alive.
-inline const Provider<HistoryDao> historyDaoProvider {"historyDaoProvider", [](Ref &ref) {
-    const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
-    return std::shared_ptr<HistoryDao>(database, &database->historyDao());
-}};
+inline const Provider<HistoryDao> historyDaoProvider {
+    "historyDaoProvider", [](Ref &ref) {
+        const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
+        return std::shared_ptr<HistoryDao>(database, &database->historyDao());
+    }};
 
 inline const Provider<HistoryRepository> historyRepositoryProvider {"historyRepositoryProvider",
     [](Ref &ref) { return std::make_shared<HistoryRepository>(ref.read(historyDaoProvider)); }};
