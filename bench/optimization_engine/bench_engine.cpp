@@ -5,6 +5,7 @@
 #include "appdatabase.h"
 #include "boxstore.h"
 #include "connection/databaseconnection.h"
+#include "eventloopturn.h"
 #include "fakehttpserver.h"
 #include "optimizationproviders.h"
 #include "settingskeys.h"
@@ -18,12 +19,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <sys/resource.h>
 #include <time.h>
 
-#include <coroutine>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -122,7 +121,8 @@ void fillDeciles(Run &run, const Stamps &stamps)
     for (std::size_t decile = 0; decile < 10; ++decile) {
         const std::size_t first = decile * cpuTenth;
         const std::size_t last = std::min(first + cpuTenth, stamps.cpu.size() - 1);
-        run.decileCpuMicros << (stamps.cpu[last] - stamps.cpu[first]) * 1e6 / double((last - first) * Stamps::cpuEvery);
+        run.decileCpuMicros << (stamps.cpu[last] - stamps.cpu[first]) * 1e6
+                / double((last - first) * Stamps::cpuEvery);
     }
 }
 
@@ -145,11 +145,17 @@ struct Engine {
             overrideWithValue(settingsBoxProvider, box),
         });
         wait(container->read(apiConfigRepositoryProvider)
-                 ->create(ApiConfigEntity({.id = "cfg", .name = "bench", .apiKey = "bench", .baseUrl = url,
-                     .modelId = "m", .isEnabled = true, .createdAt = 1})));
-        wait(container->read(templateRepositoryProvider)
-                 ->create(TemplateEntity("tpl", "bench", R"([{"role":"user","content":"{{originalPrompt}}"}])",
-                     "userOptimize", "", "", "1", false, 1, 1)));
+                 ->create(ApiConfigEntity({.id = "cfg",
+                     .name = "bench",
+                     .apiKey = "bench",
+                     .baseUrl = url,
+                     .modelId = "m",
+                     .isEnabled = true,
+                     .createdAt = 1})));
+        wait(
+            container->read(templateRepositoryProvider)
+                ->create(TemplateEntity("tpl", "bench", R"([{"role":"user","content":"{{originalPrompt}}"}])",
+                    "userOptimize", "", "", "1", false, 1, 1)));
         notifier = container->read(optimizationProvider);
         QEventLoop restored;
         QObject::connect(notifier.get(), &OptimizationNotifier::stateChanged, &restored, [&] {
@@ -167,8 +173,8 @@ struct Engine {
         QString document;
         QEventLoop finished;
         qsizetype seen = 0;
-        const QMetaObject::Connection pieces = QObject::connect(notifier.get(),
-            &OptimizationNotifier::pieceAppended, &finished, [&](const QString &piece) {
+        const QMetaObject::Connection pieces = QObject::connect(
+            notifier.get(), &OptimizationNotifier::pieceAppended, &finished, [&](const QString &piece) {
                 document += piece;
                 stamps.piece();
             });
@@ -199,16 +205,6 @@ struct Engine {
     }
 };
 
-// The engine's own hop through the event loop every 32 pieces, which keeps the stack flat.
-struct EventLoopTurn {
-    [[nodiscard]] bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const
-    {
-        QTimer::singleShot(0, [waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
-
 QCoro::Task<qsizetype> consume(QCoro::AsyncGenerator<QString> pieces, Stamps &stamps)
 {
     QString text;
@@ -217,6 +213,7 @@ QCoro::Task<qsizetype> consume(QCoro::AsyncGenerator<QString> pieces, Stamps &st
     while (it != pieces.end()) {
         text += *it;
         stamps.piece();
+        // The engine's own turn through the event loop every 32 pieces, which keeps the stack flat.
         if (stamps.wall.size() % 32 == 0) {
             EventLoopTurn turn;
             co_await turn;

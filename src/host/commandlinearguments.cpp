@@ -56,8 +56,8 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
-std::vector<std::string> entryArguments(const std::optional<std::vector<std::u16string>> &commandLine,
-                                        const Utf16ToUtf8 &convert)
+std::vector<std::string> entryArguments(
+    const std::optional<std::vector<std::u16string>> &commandLine, const Utf16ToUtf8 &convert)
 {
     std::vector<std::string> arguments;
     if (!commandLine || commandLine->empty())

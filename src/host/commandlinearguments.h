@@ -18,7 +18,7 @@ using Utf16ToUtf8 = std::function<std::optional<std::string>(std::u16string_view
 /// The entry-point arguments of a split command line: the first element (the program path) is
 /// skipped, an element that cannot be converted becomes an empty text, and a command line that
 /// could not be split (no value) gives no arguments.
-[[nodiscard]] std::vector<std::string> entryArguments(const std::optional<std::vector<std::u16string>> &commandLine,
-                                                      const Utf16ToUtf8 &convert = utf16ToUtf8);
+[[nodiscard]] std::vector<std::string> entryArguments(
+    const std::optional<std::vector<std::u16string>> &commandLine, const Utf16ToUtf8 &convert = utf16ToUtf8);
 
 } // namespace quorvel::host

@@ -30,10 +30,10 @@ class FirstFrameReveal final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds defaultFallback{3000};
+    static constexpr std::chrono::milliseconds defaultFallback {3000};
 
-    FirstFrameReveal(QQuickWindow &window, WindowVeil veil,
-                     std::chrono::milliseconds fallback = defaultFallback);
+    FirstFrameReveal(
+        QQuickWindow &window, WindowVeil veil, std::chrono::milliseconds fallback = defaultFallback);
 
     /// Covers and shows the window; it is uncovered by the first frame (or the fallback).
     void show();

@@ -26,8 +26,7 @@ struct HostPlatform::Native {
 
 HostPlatform::HostPlatform()
     : native_(std::make_unique<Native>())
-{
-}
+{ }
 
 HostPlatform::~HostPlatform() = default;
 
@@ -63,16 +62,16 @@ WindowVeil HostPlatform::windowVeil() const
                 if (!windows::setCloaked(reinterpret_cast<HWND>(window.winId()), true))
                     window.setOpacity(0.0);
             },
-            [](QWindow &window) {
-                windows::setCloaked(reinterpret_cast<HWND>(window.winId()), false);
-                if (window.opacity() < 1.0)
-                    window.setOpacity(1.0);
-            }};
+        [](QWindow &window) {
+            windows::setCloaked(reinterpret_cast<HWND>(window.winId()), false);
+            if (window.opacity() < 1.0)
+                window.setOpacity(1.0);
+        }};
 }
 
 #else
 
-struct HostPlatform::Native {};
+struct HostPlatform::Native { };
 
 HostPlatform::HostPlatform() = default;
 HostPlatform::~HostPlatform() = default;

@@ -23,15 +23,19 @@ private Q_SLOTS:
 
         QTest::newRow("empty") << std::u16string() << std::optional<std::string>("");
         QTest::newRow("ascii") << std::u16string(u"--flag=1") << std::optional<std::string>("--flag=1");
-        QTest::newRow("two-byte") << std::u16string(u"\u00fcber") << std::optional<std::string>("\xc3\xbc" "ber");
-        QTest::newRow("three-byte CJK") << std::u16string(u"\u63d0\u793a")
-                                        << std::optional<std::string>("\xe6\x8f\x90\xe7\xa4\xba");
-        QTest::newRow("surrogate pair") << std::u16string(u"a\U0001F600")
-                                        << std::optional<std::string>("a\xf0\x9f\x98\x80");
-        QTest::newRow("highest code point") << std::u16string(u"\U0010FFFF")
-                                            << std::optional<std::string>("\xf4\x8f\xbf\xbf");
-        QTest::newRow("lone high surrogate at end") << std::u16string(u"ab\xD83D") << std::optional<std::string>();
-        QTest::newRow("high surrogate before text") << std::u16string(u"\xD83Dx") << std::optional<std::string>();
+        QTest::newRow("two-byte") << std::u16string(u"\u00fcber")
+                                  << std::optional<std::string>("\xc3\xbc"
+                                                                "ber");
+        QTest::newRow("three-byte CJK")
+            << std::u16string(u"\u63d0\u793a") << std::optional<std::string>("\xe6\x8f\x90\xe7\xa4\xba");
+        QTest::newRow("surrogate pair")
+            << std::u16string(u"a\U0001F600") << std::optional<std::string>("a\xf0\x9f\x98\x80");
+        QTest::newRow("highest code point")
+            << std::u16string(u"\U0010FFFF") << std::optional<std::string>("\xf4\x8f\xbf\xbf");
+        QTest::newRow("lone high surrogate at end")
+            << std::u16string(u"ab\xD83D") << std::optional<std::string>();
+        QTest::newRow("high surrogate before text")
+            << std::u16string(u"\xD83Dx") << std::optional<std::string>();
         QTest::newRow("lone low surrogate") << std::u16string(u"\xDE00") << std::optional<std::string>();
         QTest::newRow("reversed pair") << std::u16string(u"\xDE00\xD83D") << std::optional<std::string>();
     }
@@ -48,13 +52,14 @@ private Q_SLOTS:
         QTest::addColumn<Split>("split");
         QTest::addColumn<Texts>("arguments");
 
-        QTest::newRow("not split") << Split() << Texts{};
-        QTest::newRow("nothing at all") << Split(std::vector<std::u16string>{}) << Texts{};
-        QTest::newRow("program only") << Split({{u"C:\\Quorvel\\Quorvel.exe"}}) << Texts{};
+        QTest::newRow("not split") << Split() << Texts {};
+        QTest::newRow("nothing at all") << Split(std::vector<std::u16string> {}) << Texts {};
+        QTest::newRow("program only") << Split({{u"C:\\Quorvel\\Quorvel.exe"}}) << Texts {};
         QTest::newRow("order kept, program skipped")
-            << Split({{u"Quorvel.exe", u"one", u"", u"\u4e09 three"}}) << Texts{"one", "", "\xe4\xb8\x89 three"};
+            << Split({{u"Quorvel.exe", u"one", u"", u"\u4e09 three"}})
+            << Texts {"one", "", "\xe4\xb8\x89 three"};
         QTest::newRow("bad element becomes empty, the rest stay")
-            << Split({{u"Quorvel.exe", u"ok", u"bad\xDC00", u"last"}}) << Texts{"ok", "", "last"};
+            << Split({{u"Quorvel.exe", u"ok", u"bad\xDC00", u"last"}}) << Texts {"ok", "", "last"};
     }
 
     void buildsEntryArguments()
@@ -73,7 +78,7 @@ private Q_SLOTS:
             ++calls;
             return std::nullopt;
         };
-        QCOMPARE(entryArguments(split, failing), (Texts{"", ""}));
+        QCOMPARE(entryArguments(split, failing), (Texts {"", ""}));
         QCOMPARE(calls, 2);
     }
 };

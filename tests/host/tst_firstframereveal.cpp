@@ -30,14 +30,14 @@ private Q_SLOTS:
         view.resize(64, 48);
         QSignalSpy frames(&view, &QQuickWindow::frameSwapped);
         VeilLog log;
-        WindowVeil veil{[&log](QWindow &window) {
-                            ++log.covers;
-                            log.visibleWhenCovered = window.isVisible();
-                        },
-                        [&log, &frames](QWindow &) {
-                            ++log.uncovers;
-                            log.framesBeforeUncover = int(frames.count());
-                        }};
+        WindowVeil veil {[&log](QWindow &window) {
+                             ++log.covers;
+                             log.visibleWhenCovered = window.isVisible();
+                         },
+            [&log, &frames](QWindow &) {
+                ++log.uncovers;
+                log.framesBeforeUncover = int(frames.count());
+            }};
         // A long fallback: only a frame may lift the veil here.
         FirstFrameReveal reveal(view, veil, 1h);
         QSignalSpy revealed(&reveal, &FirstFrameReveal::revealed);

@@ -18,8 +18,8 @@ private Q_SLOTS:
 
         QTest::newRow("dark mode (0)") << std::optional<std::uint32_t>(0) << std::optional<bool>(true);
         QTest::newRow("light mode (1)") << std::optional<std::uint32_t>(1) << std::optional<bool>(false);
-        QTest::newRow("any other value is light") << std::optional<std::uint32_t>(0xFFFFFFFF)
-                                                  << std::optional<bool>(false);
+        QTest::newRow("any other value is light")
+            << std::optional<std::uint32_t>(0xFFFFFFFF) << std::optional<bool>(false);
         QTest::newRow("unreadable: leave as is") << std::optional<std::uint32_t>() << std::optional<bool>();
     }
 

@@ -33,7 +33,6 @@ TestCase {
     function init() {
         AppRouter.go("/")
         tryCompare(navigator, "busy", false)
-        waitForRendering(navigator)
     }
 
     function current() {

@@ -1,6 +1,7 @@
 #include "comapartment.h"
 
 #include <windows.h>
+
 #include <objbase.h>
 
 namespace quorvel::host::windows {
@@ -8,8 +9,7 @@ namespace quorvel::host::windows {
 ComApartment::ComApartment()
     // S_FALSE (already initialised the same way) also needs its matching uninitialise.
     : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-{
-}
+{ }
 
 ComApartment::~ComApartment()
 {

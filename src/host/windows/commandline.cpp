@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 namespace quorvel::host::windows {
@@ -33,11 +34,13 @@ std::optional<std::string> wideToUtf8(std::u16string_view text)
         return std::string();
     const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
     const int wideLength = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, wideLength, nullptr, 0, nullptr, nullptr);
+    const int length
+        = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, wideLength, nullptr, 0, nullptr, nullptr);
     if (length <= 0)
         return std::nullopt;
     std::string utf8(static_cast<std::size_t>(length), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, wideLength, utf8.data(), length, nullptr, nullptr)
+    if (WideCharToMultiByte(
+            CP_UTF8, WC_ERR_INVALID_CHARS, wide, wideLength, utf8.data(), length, nullptr, nullptr)
         != length)
         return std::nullopt;
     return utf8;

@@ -39,8 +39,8 @@ std::vector<unsigned char> versionInfo(const wchar_t *file)
     return info;
 }
 
-std::optional<std::u16string> stringValue(std::vector<unsigned char> &info, unsigned language, unsigned codePage,
-                                          const wchar_t *name)
+std::optional<std::u16string> stringValue(
+    std::vector<unsigned char> &info, unsigned language, unsigned codePage, const wchar_t *name)
 {
     wchar_t block[64];
     std::swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\%ls", language, codePage, name);
@@ -89,8 +89,9 @@ std::optional<std::u16string> fixedProductVersion(const wchar_t *file)
         return std::nullopt;
     const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
     const auto text = std::to_wstring(HIWORD(fixed->dwProductVersionMS)) + L'.'
-        + std::to_wstring(LOWORD(fixed->dwProductVersionMS)) + L'.' + std::to_wstring(HIWORD(fixed->dwProductVersionLS))
-        + L'.' + std::to_wstring(LOWORD(fixed->dwProductVersionLS));
+        + std::to_wstring(LOWORD(fixed->dwProductVersionMS)) + L'.'
+        + std::to_wstring(HIWORD(fixed->dwProductVersionLS)) + L'.'
+        + std::to_wstring(LOWORD(fixed->dwProductVersionLS));
     return std::u16string(text.begin(), text.end());
 }
 

@@ -26,8 +26,8 @@ std::optional<std::uint32_t> readRegistryDword(HKEY root, const wchar_t *subKey,
 
 std::optional<std::uint32_t> appsUseLightTheme()
 {
-    return readRegistryDword(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                             L"AppsUseLightTheme");
+    return readRegistryDword(HKEY_CURRENT_USER,
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", L"AppsUseLightTheme");
 }
 
 bool applyTitleBarTheme(HWND window)
@@ -44,7 +44,7 @@ void applyApplicationIcon(HWND window)
     const HINSTANCE module = GetModuleHandleW(nullptr);
     const auto load = [module](int metricX, int metricY) {
         return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(applicationIconId), IMAGE_ICON,
-                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
+            GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
     };
     if (const HICON bigIcon = load(SM_CXICON, SM_CYICON))
         SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));

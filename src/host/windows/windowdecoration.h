@@ -8,7 +8,8 @@
 namespace quorvel::host::windows {
 
 /// A DWORD registry value; no value when it is missing, of another type or unreadable.
-[[nodiscard]] std::optional<std::uint32_t> readRegistryDword(HKEY root, const wchar_t *subKey, const wchar_t *name);
+[[nodiscard]] std::optional<std::uint32_t> readRegistryDword(
+    HKEY root, const wchar_t *subKey, const wchar_t *name);
 
 /// The user's "AppsUseLightTheme" setting (Personalize key of the current user).
 [[nodiscard]] std::optional<std::uint32_t> appsUseLightTheme();

@@ -9,6 +9,7 @@
 #include "windows/windowdecoration.h"
 
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <cstdio>
@@ -42,9 +43,16 @@ std::string utf8(const std::u16string &text)
 
 void commandLineConversionMatchesThePortableOne()
 {
-    const std::vector<std::u16string> samples{
-        u"", u"plain", u"\u00fcber", u"\u63d0\u793a\u8bcd", u"a\U0001F600b", u"\U0010FFFF",
-        u"lone\xD83D", u"\xDE00low", u"\xDE00\xD83D",
+    const std::vector<std::u16string> samples {
+        u"",
+        u"plain",
+        u"\u00fcber",
+        u"\u63d0\u793a\u8bcd",
+        u"a\U0001F600b",
+        u"\U0010FFFF",
+        u"lone\xD83D",
+        u"\xDE00low",
+        u"\xDE00\xD83D",
     };
     bool same = true;
     for (const auto &sample : samples) {
@@ -58,10 +66,11 @@ void commandLineConversionMatchesThePortableOne()
 
 void commandLineSplitsByWindowsRules()
 {
-    const auto split = windows::splitCommandLine(LR"(C:\Quorvel\Quorvel.exe "two words" "" a\"b "c:\path\\" x)");
-    const std::vector<std::string> expected{"two words", "", "a\"b", "c:\\path\\", "x"};
+    const auto split
+        = windows::splitCommandLine(LR"(C:\Quorvel\Quorvel.exe "two words" "" a\"b "c:\path\\" x)");
+    const std::vector<std::string> expected {"two words", "", "a\"b", "c:\\path\\", "x"};
     check(split && entryArguments(split, windows::wideToUtf8) == expected,
-          "CommandLineToArgvW split skips the program and keeps quoted, empty and escaped elements");
+        "CommandLineToArgvW split skips the program and keeps quoted, empty and escaped elements");
 }
 
 void processArgumentsArrive(const std::vector<std::string> &expected)
@@ -85,23 +94,27 @@ void registryDrivesTheTitleBar()
     }
     const auto setDword = [handle](DWORD value) {
         RegSetValueExW(handle, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value),
-                       sizeof(value));
+            sizeof(value));
     };
-    const auto read = [key] { return windows::readRegistryDword(HKEY_CURRENT_USER, key, L"AppsUseLightTheme"); };
+    const auto read
+        = [key] { return windows::readRegistryDword(HKEY_CURRENT_USER, key, L"AppsUseLightTheme"); };
 
     setDword(0);
-    check(darkTitleBarFor(read()) == std::optional<bool>(true), "AppsUseLightTheme 0 reads as a dark title bar");
+    check(darkTitleBarFor(read()) == std::optional<bool>(true),
+        "AppsUseLightTheme 0 reads as a dark title bar");
     setDword(1);
-    check(darkTitleBarFor(read()) == std::optional<bool>(false), "AppsUseLightTheme 1 reads as a light title bar");
+    check(darkTitleBarFor(read()) == std::optional<bool>(false),
+        "AppsUseLightTheme 1 reads as a light title bar");
     const wchar_t text[] = L"0";
-    RegSetValueExW(handle, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof(text));
+    RegSetValueExW(
+        handle, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof(text));
     check(!read(), "a value of another type is unreadable");
     RegDeleteValueW(handle, L"AppsUseLightTheme");
     check(!read(), "a missing value is unreadable");
     RegCloseKey(handle);
     RegDeleteKeyW(HKEY_CURRENT_USER, key);
     check(!darkTitleBarFor(windows::readRegistryDword(HKEY_CURRENT_USER, key, L"AppsUseLightTheme")),
-          "a missing key leaves the title bar alone");
+        "a missing key leaves the title bar alone");
 }
 
 void comIsASingleThreadedApartment()
@@ -125,9 +138,9 @@ void comIsASingleThreadedApartment()
 void resourcesAreLinked()
 {
     check(windows::productVersionText() == std::optional<std::u16string>(EXPECTED_VERSION_TEXT),
-          "ProductVersion text of the executable's version resource");
+        "ProductVersion text of the executable's version resource");
     check(windows::fixedProductVersion() == std::optional<std::u16string>(EXPECTED_FIXED_VERSION),
-          "numeric product version of the executable's version resource");
+        "numeric product version of the executable's version resource");
     check(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)) != nullptr, "icon group 101 loads");
 
     const HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
@@ -137,21 +150,21 @@ void resourcesAreLinked()
         text.assign(data, SizeofResource(nullptr, manifest));
     }
     check(text.find("asInvoker") != std::string::npos && text.find("PerMonitorV2") != std::string::npos
-              && text.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos,
-          "the manifest asks for asInvoker, PerMonitorV2 and declares Windows 10");
+            && text.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos,
+        "the manifest asks for asInvoker, PerMonitorV2 and declares Windows 10");
 }
 
 void titleBarThemeAppliesWithoutHarm()
 {
     // Wine may not implement the attribute; what matters is that a real window survives the call.
-    const HWND window = CreateWindowExW(0, L"STATIC", L"Quorvel", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND window = CreateWindowExW(0, L"STATIC", L"Quorvel", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const bool applied = windows::applyTitleBarTheme(window);
     windows::applyApplicationIcon(window);
     check(window && IsWindow(window), "title bar theme and icon apply to a real window");
     // scripts/check-windows-host puts the app-mode value into its own Wine prefix.
     check(applied == windows::appsUseLightTheme().has_value(),
-          "the title bar attribute is set exactly when the app mode is readable");
+        "the title bar attribute is set exactly when the app mode is readable");
     if (window)
         DestroyWindow(window);
 }

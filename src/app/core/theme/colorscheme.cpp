@@ -1,6 +1,9 @@
 #include "colorscheme.h"
 
+#include <QRgba64>
+
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -39,9 +42,14 @@ AppColorScheme AppColorScheme::dark()
 QColor lerpColor(const QColor &a, const QColor &b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    const auto mix = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
-    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
-                  mix(a.alpha(), b.alpha()));
+    // In 16-bit channels, so that the ends are exactly the given colours.
+    const QRgba64 x = a.rgba64();
+    const QRgba64 y = b.rgba64();
+    const auto mix = [t](quint16 from, quint16 to) {
+        return static_cast<quint16>(std::lround(from + (static_cast<double>(to) - from) * t));
+    };
+    return QColor(QRgba64::fromRgba64(mix(x.red(), y.red()), mix(x.green(), y.green()), mix(x.blue(), y.blue()),
+                                      mix(x.alpha(), y.alpha())));
 }
 
 AppColorScheme AppColorScheme::lerp(const AppColorScheme &a, const AppColorScheme &b, double t)

@@ -11,11 +11,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace quorvel::testing {
+
+inline std::optional<QString> some(const QString &id)
+{
+    return id;
+}
+
+inline const std::optional<QString> noId;
 
 inline const QString plainKey = QStringLiteral("sk-plain-key-123");
 inline const QString userTab = QStringLiteral("userOptimize");
@@ -75,7 +84,8 @@ struct StateRecorder {
             [this, &notifier] { states.append(notifier.state()); });
         QObject::connect(&notifier, &OptimizationNotifier::pieceAppended, &notifier,
             [this](const QString &piece) { appended += piece; });
-        QObject::connect(&notifier, &OptimizationNotifier::optimizedPromptReplaced, &notifier, [this] { ++replaced; });
+        QObject::connect(
+            &notifier, &OptimizationNotifier::optimizedPromptReplaced, &notifier, [this] { ++replaced; });
     }
 
     /// The statuses passed through, each change once.
@@ -122,15 +132,26 @@ struct EngineFixture {
         container.reset();
     }
 
-    [[nodiscard]] SettingsRepository &settings() const { return *container->read(settingsRepositoryProvider); }
+    [[nodiscard]] SettingsRepository &settings() const
+    {
+        return *container->read(settingsRepositoryProvider);
+    }
 
-    [[nodiscard]] QString endpoint() const { return server.url(QStringLiteral("/v1/chat/completions")).toString(); }
+    [[nodiscard]] QString endpoint() const
+    {
+        return server.url(QStringLiteral("/v1/chat/completions")).toString();
+    }
 
     void addConfig(const QString &id, bool enabled)
     {
         awaitTask(container->read(apiConfigRepositoryProvider)
-                      ->create(ApiConfigEntity({.id = id, .name = id, .apiKey = plainKey, .baseUrl = endpoint(),
-                          .modelId = QStringLiteral("model-x"), .isEnabled = enabled, .createdAt = 1})));
+                      ->create(ApiConfigEntity({.id = id,
+                          .name = id,
+                          .apiKey = plainKey,
+                          .baseUrl = endpoint(),
+                          .modelId = QStringLiteral("model-x"),
+                          .isEnabled = enabled,
+                          .createdAt = 1})));
     }
 
     void addTemplate(const QString &id, const QString &kind)
@@ -140,6 +161,20 @@ struct EngineFixture {
         awaitTask(container->read(templateRepositoryProvider)
                       ->create(TemplateEntity(id, id, content, kind, QString(), QStringLiteral("me"),
                           QStringLiteral("1"), false, 1, 1)));
+    }
+
+    /// The enabled configuration "cfg-1" and the user template "usr-1", and a notifier that has
+    /// chosen both at its first restore.
+    OptimizationNotifier &readyNotifier()
+    {
+        addConfig(QStringLiteral("cfg-1"), true);
+        addTemplate(QStringLiteral("usr-1"), userTab);
+        OptimizationNotifier &created = makeNotifier();
+        if (!QTest::qWaitFor([&] {
+                return created.state().selectedApiConfigId() && created.state().selectedTemplateId();
+            }))
+            throw std::runtime_error("the selections were not restored");
+        return created;
     }
 
     /// Creates the notifier as the application does (restoring the remembered selections).

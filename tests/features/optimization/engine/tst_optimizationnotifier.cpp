@@ -1,5 +1,5 @@
-// The optimization engine end to end: real HTTP streams from a local server, a real database file
-// and a real settings box; only the clock is fake, so no test waits for time to pass.
+// Optimization runs end to end: real HTTP streams from a local server, a real database file and a
+// real settings box; only the clock is fake, so no test waits for time to pass.
 #include "enginetesting.h"
 
 #include <QJsonArray>
@@ -15,23 +15,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Setup { Ready, NoEnabledConfig, SystemTabWithoutTemplate, DeletedConfig, EmptyConfigId, MissingTemplate };
+enum class Setup {
+    Ready,
+    NoEnabledConfig,
+    SystemTabWithoutTemplate,
+    DeletedConfig,
+    EmptyConfigId,
+    MissingTemplate
+};
 
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(quorvel::test::HttpScript)
-
-namespace {
-
-std::optional<QString> some(const QString &id)
-{
-    return id;
-}
-
-const std::optional<QString> noId;
-
-} // namespace
 
 class TestOptimizationNotifier : public QObject {
     Q_OBJECT
@@ -39,11 +35,6 @@ class TestOptimizationNotifier : public QObject {
 private slots:
     void init();
     void cleanup();
-
-    void restoresTheSelections_data();
-    void restoresTheSelections();
-    void switchingTabsRestoresThatTabsTemplate();
-    void selectionsAreRemembered();
 
     void checksStopBeforeAnyRequest_data();
     void checksStopBeforeAnyRequest();
@@ -62,8 +53,6 @@ private slots:
     void disposingTheScopeClosesTheRequest();
 
 private:
-    /// A user template "usr-1" and the enabled configuration "cfg-1", chosen by the first restore.
-    OptimizationNotifier &readyNotifier();
     void prepare(Setup setup);
     void run(const QString &prompt);
 
@@ -78,17 +67,6 @@ void TestOptimizationNotifier::init()
 void TestOptimizationNotifier::cleanup()
 {
     f_.reset();
-}
-
-OptimizationNotifier &TestOptimizationNotifier::readyNotifier()
-{
-    f_->addConfig(QStringLiteral("cfg-1"), true);
-    f_->addTemplate(QStringLiteral("usr-1"), userTab);
-    OptimizationNotifier &notifier = f_->makeNotifier();
-    [&] {
-        QTRY_VERIFY(notifier.state().selectedApiConfigId() && notifier.state().selectedTemplateId());
-    }();
-    return notifier;
 }
 
 // Runs optimize up to the start of the run.
@@ -128,100 +106,18 @@ void TestOptimizationNotifier::prepare(Setup setup)
     }
 }
 
-// ---- selections
-
-void TestOptimizationNotifier::restoresTheSelections_data()
-{
-    QTest::addColumn<QString>("rememberedConfig"); // empty: nothing remembered
-    QTest::addColumn<QString>("rememberedTemplate");
-    QTest::addColumn<bool>("anyEnabled");
-    QTest::addColumn<QString>("expectedConfig"); // empty: none selected
-    QTest::addColumn<QString>("expectedTemplate");
-
-    QTest::newRow("nothing remembered: first enabled, first of the tab")
-        << QString() << QString() << true << "cfg-on" << "usr-1";
-    QTest::newRow("nothing enabled") << QString() << QString() << false << QString() << "usr-1";
-    QTest::newRow("remembered ids used unchanged, even gone ones")
-        << "gone-config" << "gone-template" << true << "gone-config" << "gone-template";
-}
-
-void TestOptimizationNotifier::restoresTheSelections()
-{
-    QFETCH(QString, rememberedConfig);
-    QFETCH(QString, rememberedTemplate);
-    QFETCH(bool, anyEnabled);
-    QFETCH(QString, expectedConfig);
-    QFETCH(QString, expectedTemplate);
-
-    f_->addConfig(QStringLiteral("cfg-off"), false);
-    f_->addConfig(QStringLiteral("cfg-on"), anyEnabled);
-    f_->addTemplate(QStringLiteral("sys-1"), systemTab);
-    f_->addTemplate(QStringLiteral("usr-1"), userTab);
-    f_->addTemplate(QStringLiteral("usr-2"), userTab);
-    if (!rememberedConfig.isEmpty())
-        awaitTask(f_->settings().saveSelectedApiConfigId(rememberedConfig));
-    if (!rememberedTemplate.isEmpty())
-        awaitTask(f_->settings().saveSelectedTemplateId(userTab, rememberedTemplate));
-
-    OptimizationNotifier &notifier = f_->makeNotifier();
-    QCOMPARE(notifier.state(), OptimizationState()); // built with the initial state
-    // The configuration list is read before the templates, so it has arrived once a template is chosen.
-    QTRY_VERIFY(notifier.state().selectedTemplateId().has_value());
-
-    const auto expected = [](const QString &id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
-    QCOMPARE(notifier.state().selectedApiConfigId(), expected(expectedConfig));
-    QCOMPARE(notifier.state().selectedTemplateId(), expected(expectedTemplate));
-    QCOMPARE(f_->settings().getSelectedApiConfigId(), expected(expectedConfig));
-    QCOMPARE(f_->settings().getSelectedTemplateId(userTab), expected(expectedTemplate));
-    QCOMPARE(f_->settings().getSelectedTemplateId(systemTab), noId);
-}
-
-void TestOptimizationNotifier::switchingTabsRestoresThatTabsTemplate()
-{
-    OptimizationNotifier &notifier = readyNotifier();
-    f_->addTemplate(QStringLiteral("sys-1"), systemTab);
-
-    notifier.switchTab(systemTab);
-    QCOMPARE(notifier.state().currentTab(), systemTab);
-    QCOMPARE(notifier.state().selectedTemplateId(), noId); // no fallback to the kind's first
-    notifier.selectTemplate(QStringLiteral("sys-1"));
-    notifier.switchTab(userTab);
-    QCOMPARE(notifier.state().selectedTemplateId(), some("usr-1"));
-    notifier.switchTab(systemTab);
-    QCOMPARE(notifier.state().selectedTemplateId(), some("sys-1"));
-    QCOMPARE(notifier.state().status(), OptimizationStatus::idle);
-}
-
-void TestOptimizationNotifier::selectionsAreRemembered()
-{
-    OptimizationNotifier &notifier = readyNotifier();
-    notifier.switchTab(systemTab);
-    notifier.selectTemplate(QStringLiteral("sys-9"));
-    notifier.selectApiConfig(QString()); // no enabled configuration left: the empty id is kept
-
-    QCOMPARE(notifier.state().selectedApiConfigId(), some(""));
-    // A restart reads what was remembered; the empty id counts as remembered.
-    f_->notifier.reset();
-    awaitTask(f_->settingsBox->close());
-    BoxStore store;
-    store.init(f_->boxDir.path());
-    const SettingsRepository reopened(test::openBox(store, QString::fromLatin1(BoxNames::appSettingsUi)));
-    QCOMPARE(reopened.getSelectedApiConfigId(), some(""));
-    QCOMPARE(reopened.getSelectedTemplateId(systemTab), some("sys-9"));
-    QCOMPARE(reopened.getSelectedTemplateId(userTab), some("usr-1"));
-}
-
-// ---- runs
-
 void TestOptimizationNotifier::checksStopBeforeAnyRequest_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("blank prompt") << Setup::Ready << " \t\n " << "Prompt is empty";
-    QTest::newRow("no configuration") << Setup::NoEnabledConfig << "p" << "No API config selected";
-    QTest::newRow("tab without template") << Setup::SystemTabWithoutTemplate << "p" << "No template selected";
+    QTest::newRow("blank prompt") << Setup::Ready << " \t\n "
+                                  << "Prompt is empty";
+    QTest::newRow("no configuration") << Setup::NoEnabledConfig << "p"
+                                      << "No API config selected";
+    QTest::newRow("tab without template") << Setup::SystemTabWithoutTemplate << "p"
+                                          << "No template selected";
 }
 
 void TestOptimizationNotifier::checksStopBeforeAnyRequest()
@@ -229,15 +125,15 @@ void TestOptimizationNotifier::checksStopBeforeAnyRequest()
     QFETCH(Setup, setup);
     QFETCH(QString, prompt);
     QFETCH(QString, message);
-    readyNotifier();
+    f_->readyNotifier();
     prepare(setup);
     OptimizationNotifier &notifier = *f_->notifier;
     const OptimizationState before = notifier.state();
 
     run(prompt);
 
-    QCOMPARE(notifier.state(),
-        before.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
+    QCOMPARE(
+        notifier.state(), before.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
     QCOMPARE(f_->clock->starts(), 0);
     QCOMPARE(f_->server.requests().size(), 0);
 }
@@ -259,7 +155,7 @@ void TestOptimizationNotifier::runStreamsToSuccess()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QString, text);
     QFETCH(bool, saved);
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     run(QStringLiteral(" ")); // an earlier failure whose message the run clears
     f_->server.enqueue(answer(pieces));
     StateRecorder recorder(notifier);
@@ -331,7 +227,7 @@ void TestOptimizationNotifier::longAnswerInOneBurst()
     // Tens of thousands of pieces in one network chunk are handed over without returning to the
     // event loop; they must neither exhaust the stack nor be lost.
     constexpr int pieces = 50000;
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     QByteArray burst = roleEvent;
     for (int i = 0; i < pieces; ++i)
         burst += "data:{\"choices\":[{\"delta\":{\"content\":\"" + QByteArray::number(i % 10) + "\"}}]}\n";
@@ -340,7 +236,8 @@ void TestOptimizationNotifier::longAnswerInOneBurst()
     script.chunk(burst + doneEvent);
     f_->server.enqueue(script);
     qsizetype appended = 0;
-    connect(&notifier, &OptimizationNotifier::pieceAppended, this, [&](const QString &piece) { appended += piece.size(); });
+    connect(&notifier, &OptimizationNotifier::pieceAppended, this,
+        [&](const QString &piece) { appended += piece.size(); });
 
     run(QStringLiteral("p"));
     QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::success, 60000);
@@ -355,7 +252,7 @@ void TestOptimizationNotifier::longAnswerInOneBurst()
 
 void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
 {
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     test::HttpScript script;
     script.header("Content-Type", "text/event-stream");
     script.chunk(roleEvent + ": keep-alive\n\n").pause(50).chunk(contentEvent("A")).pause(50);
@@ -390,7 +287,7 @@ void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
 
 void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
 {
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a")}).stall());
     run(QStringLiteral("p"));
     QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("a"));
@@ -418,16 +315,21 @@ void TestOptimizationNotifier::failuresEndInError_data()
 
     const auto any = answer({"unused"});
     QTest::newRow("remembered configuration deleted")
-        << Setup::DeletedConfig << any << "Exception: API configuration not found" << "";
+        << Setup::DeletedConfig << any << "Exception: API configuration not found"
+        << "";
     QTest::newRow("empty configuration id")
-        << Setup::EmptyConfigId << any << "Exception: API configuration not found" << "";
-    QTest::newRow("template deleted") << Setup::MissingTemplate << any << "Exception: Template not found" << "";
+        << Setup::EmptyConfigId << any << "Exception: API configuration not found"
+        << "";
+    QTest::newRow("template deleted") << Setup::MissingTemplate << any << "Exception: Template not found"
+                                      << "";
     QTest::newRow("401") << Setup::Ready
                          << test::HttpScript::json(401, "Unauthorized", R"({"error":{"message":"Bad key"}})")
-                         << "Exception: HTTP 401 Unauthorized from {host}: Bad key" << "";
+                         << "Exception: HTTP 401 Unauthorized from {host}: Bad key"
+                         << "";
     QTest::newRow("disconnect mid-stream")
         << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
-        << "Exception: The connection to {host} closed before the response was complete" << "ab";
+        << "Exception: The connection to {host} closed before the response was complete"
+        << "ab";
 }
 
 void TestOptimizationNotifier::failuresEndInError()
@@ -436,7 +338,7 @@ void TestOptimizationNotifier::failuresEndInError()
     QFETCH(test::HttpScript, script);
     QFETCH(QString, message);
     QFETCH(QString, text);
-    readyNotifier();
+    f_->readyNotifier();
     prepare(setup);
     OptimizationNotifier &notifier = *f_->notifier;
     f_->server.enqueue(script);
@@ -454,7 +356,7 @@ void TestOptimizationNotifier::failuresEndInError()
 
 void TestOptimizationNotifier::cancellingMidStreamKeepsTheText()
 {
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).stall());
     QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
     StateRecorder recorder(notifier);
@@ -482,7 +384,7 @@ void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing_data()
 void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing()
 {
     QFETCH(QString, prompt);
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(answer({"done"}));
     if (!prompt.isNull()) {
         run(prompt);
@@ -499,7 +401,7 @@ void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing()
 
 void TestOptimizationNotifier::newRunCancelsTheRunningOne()
 {
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("old")}).stall());
     f_->server.enqueue(answer({"new"}));
     QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
@@ -523,7 +425,7 @@ void TestOptimizationNotifier::newRunCancelsTheRunningOne()
 
 void TestOptimizationNotifier::editingTheResultAfterSuccess()
 {
-    OptimizationNotifier &notifier = readyNotifier();
+    OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(answer({"abc"}));
     run(QStringLiteral("p"));
     QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);

@@ -18,8 +18,9 @@ namespace {
 
 // Takes everything by value so the sequence does not depend on the use case staying alive.
 QCoro::AsyncGenerator<QString> streamAnswer(std::shared_ptr<const OpenAiApiService> service,
-    std::shared_ptr<const ApiConfigRepository> apiConfigs, std::shared_ptr<const TemplateRepository> templates,
-    QString apiConfigId, QString prompt, QString templateId, CancellationToken cancellation)
+    std::shared_ptr<const ApiConfigRepository> apiConfigs,
+    std::shared_ptr<const TemplateRepository> templates, QString apiConfigId, QString prompt,
+    QString templateId, CancellationToken cancellation)
 {
     QCoro::Task<std::optional<ApiConfigEntity>> readingConfig = apiConfigs->getById(apiConfigId);
     const std::optional<ApiConfigEntity> config = co_await readingConfig;
@@ -61,8 +62,8 @@ QCoro::AsyncGenerator<QString> streamAnswer(std::shared_ptr<const OpenAiApiServi
 } // namespace
 
 OptimizePromptUseCase::OptimizePromptUseCase(std::shared_ptr<const OpenAiApiService> service,
-    std::shared_ptr<const ApiConfigRepository> apiConfigs, std::shared_ptr<const TemplateRepository> templates,
-    std::shared_ptr<const HistoryRepository> histories)
+    std::shared_ptr<const ApiConfigRepository> apiConfigs,
+    std::shared_ptr<const TemplateRepository> templates, std::shared_ptr<const HistoryRepository> histories)
     : service_(std::move(service))
     , apiConfigs_(std::move(apiConfigs))
     , templates_(std::move(templates))

@@ -22,15 +22,16 @@ class TemplateRepository;
 class OptimizePromptUseCase {
 public:
     OptimizePromptUseCase(std::shared_ptr<const OpenAiApiService> service,
-        std::shared_ptr<const ApiConfigRepository> apiConfigs, std::shared_ptr<const TemplateRepository> templates,
+        std::shared_ptr<const ApiConfigRepository> apiConfigs,
+        std::shared_ptr<const TemplateRepository> templates,
         std::shared_ptr<const HistoryRepository> histories);
 
     /// The answer's text pieces in arrival order. Nothing is read or sent until the sequence is
     /// first awaited. Fails with "API configuration not found" or "Template not found" for missing
     /// rows, and with the stream client's errors; the configuration's enabled flag is not consulted.
     /// Cancelling `cancellation` closes the connection and ends the sequence without a failure.
-    [[nodiscard]] QCoro::AsyncGenerator<QString> execute(QString apiConfigId, QString prompt, QString templateId,
-        CancellationToken cancellation = {}) const;
+    [[nodiscard]] QCoro::AsyncGenerator<QString> execute(
+        QString apiConfigId, QString prompt, QString templateId, CancellationToken cancellation = {}) const;
 
     /// Stores a new history record (random UUID, timestamp now, metadata "{}").
     [[nodiscard]] QCoro::Task<void> saveHistory(QString apiConfigId, QString optimizedPrompt,

@@ -1,14 +1,12 @@
 #include "optimizationnotifier.h"
 
-#include "apiconfigrepository.h"
-#include "data/templaterepository.h"
 #include "error/appexception.h"
+#include "eventloopturn.h"
 #include "optimizepromptusecase.h"
 #include "settingsrepository.h"
 
 #include <QTimer>
 
-#include <coroutine>
 #include <exception>
 #include <utility>
 
@@ -19,38 +17,6 @@ namespace {
 QCoro::Task<void> completed()
 {
     co_return;
-}
-
-// Remembering a selection is not waited for, and a failed write changes nothing for the user.
-QCoro::Task<void> ignoringFailure(QCoro::Task<void> write)
-{
-    try {
-        co_await write;
-    } catch (...) {
-    }
-}
-
-// Resumes the awaiting coroutine from the event loop, which unwinds the call stack first. The
-// pieces of one network chunk are handed from coroutine to coroutine without returning; where the
-// compiler does not turn those hand-overs into tail calls (unoptimised builds), every piece would
-// otherwise deepen the stack until a large chunk overflows it.
-struct EventLoopTurn {
-    [[nodiscard]] bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const
-    {
-        QTimer::singleShot(0, [waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
-
-// A stored value of the wrong type counts as nothing remembered.
-template <class Read> std::optional<QString> remembered(Read read)
-{
-    try {
-        return read();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -93,81 +59,6 @@ void OptimizationNotifier::setState(OptimizationState next)
 void OptimizationNotifier::fail(const QString &message)
 {
     setState(state_.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
-}
-
-// ---- selections
-
-void OptimizationNotifier::restoreSelections()
-{
-    const QString tab = state_.currentTab();
-    std::optional<QString> apiConfigId = remembered([this] { return settings_->getSelectedApiConfigId(); });
-    std::optional<QString> templateId
-        = remembered([this, &tab] { return settings_->getSelectedTemplateId(tab); });
-    if (!apiConfigId)
-        selectFirstEnabledApiConfig(QPointer(this), apiConfigs_->getAll());
-    if (!templateId)
-        selectFirstTemplate(QPointer(this), tab, templates_->getByType(tab));
-    setState(state_.copyWith({.selectedApiConfigId = std::move(apiConfigId), .selectedTemplateId = std::move(templateId)}));
-}
-
-QCoro::Task<void> OptimizationNotifier::selectFirstEnabledApiConfig(
-    QPointer<OptimizationNotifier> self, QCoro::Task<QList<ApiConfigEntity>> fetch)
-{
-    QList<ApiConfigEntity> configs;
-    try {
-        QList<ApiConfigEntity> loaded = co_await fetch;
-        configs = std::move(loaded);
-    } catch (...) {
-        co_return;
-    }
-    if (!self)
-        co_return;
-    for (const ApiConfigEntity &config : std::as_const(configs)) {
-        if (!config.isEnabled())
-            continue;
-        self->setState(self->state_.copyWith({.selectedApiConfigId = config.id()}));
-        ignoringFailure(self->settings_->saveSelectedApiConfigId(config.id()));
-        co_return;
-    }
-}
-
-QCoro::Task<void> OptimizationNotifier::selectFirstTemplate(
-    QPointer<OptimizationNotifier> self, QString tab, QCoro::Task<QList<TemplateEntity>> fetch)
-{
-    QList<TemplateEntity> templates;
-    try {
-        QList<TemplateEntity> loaded = co_await fetch;
-        templates = std::move(loaded);
-    } catch (...) {
-        co_return;
-    }
-    if (!self || templates.isEmpty())
-        co_return;
-    const QString id = templates.first().id();
-    // A tab switched to meanwhile keeps its own selection.
-    if (self->state_.currentTab() == tab)
-        self->setState(self->state_.copyWith({.selectedTemplateId = id}));
-    ignoringFailure(self->settings_->saveSelectedTemplateId(tab, id));
-}
-
-void OptimizationNotifier::switchTab(const QString &kind)
-{
-    std::optional<QString> templateId = remembered([this, &kind] { return settings_->getSelectedTemplateId(kind); });
-    setState(state_.copyWith({.currentTab = kind, .clearTemplateId = true}));
-    if (templateId)
-        setState(state_.copyWith({.selectedTemplateId = std::move(templateId)}));
-}
-
-void OptimizationNotifier::selectTemplate(const QString &id)
-{
-    setState(state_.copyWith({.selectedTemplateId = id}));
-    ignoringFailure(settings_->saveSelectedTemplateId(state_.currentTab(), id));
-}
-
-void OptimizationNotifier::selectApiConfig(const QString &id)
-{
-    setState(state_.copyWith({.selectedApiConfigId = id}));
-    ignoringFailure(settings_->saveSelectedApiConfigId(id));
 }
 
 void OptimizationNotifier::updateOptimizedPrompt(const QString &text)
@@ -223,11 +114,12 @@ void OptimizationNotifier::beginRun(const QString &prompt)
     Q_EMIT optimizedPromptReplaced();
     try {
         CancellationToken cancellation;
-        QCoro::AsyncGenerator<QString> pieces = useCase_->execute(
-            state_.selectedApiConfigId().value_or(QString()), prompt, state_.selectedTemplateId().value_or(QString()),
-            cancellation);
+        QCoro::AsyncGenerator<QString> pieces
+            = useCase_->execute(state_.selectedApiConfigId().value_or(QString()), prompt,
+                state_.selectedTemplateId().value_or(QString()), cancellation);
         setState(state_.copyWith({.status = OptimizationStatus::streaming}));
-        QCoro::Task<void> listening = listen(QPointer(this), runId, cancellation, std::move(pieces), useCase_);
+        QCoro::Task<void> listening
+            = listen(QPointer(this), runId, cancellation, std::move(pieces), useCase_);
         if (listening.isReady())
             return;
         if (run_)
@@ -243,7 +135,7 @@ QCoro::Task<void> OptimizationNotifier::listen(QPointer<OptimizationNotifier> se
     CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces,
     std::shared_ptr<const OptimizePromptUseCase> useCase)
 {
-    constexpr int piecesPerTurn = 32000000;
+    constexpr int piecesPerTurn = 32;
     int sinceTurn = 0;
     std::exception_ptr failure;
     try {
@@ -314,7 +206,8 @@ std::optional<OptimizationNotifier::Record> OptimizationNotifier::completeRun(qu
     const OptimizationState finished = state_;
     setState(state_.copyWith({.status = OptimizationStatus::success}));
     // A selection missing by now (a tab switched during the run) leaves the run without a record.
-    if (finished.optimizedText().isBlank() || !finished.selectedApiConfigId() || !finished.selectedTemplateId())
+    if (finished.optimizedText().isBlank() || !finished.selectedApiConfigId()
+        || !finished.selectedTemplateId())
         return std::nullopt;
     return Record {*finished.selectedApiConfigId(), finished.optimizedPrompt(), finished.originalPrompt(),
         *finished.selectedTemplateId(), finished.currentTab()};
@@ -345,15 +238,16 @@ QCoro::Task<void> OptimizationNotifier::finishCancelling(
 void OptimizationNotifier::markCancelled()
 {
     if (state_.isRunning())
-        setState(state_.copyWith(
-            {.status = OptimizationStatus::cancelled, .errorMessage = QStringLiteral("Optimization cancelled by user")}));
+        setState(state_.copyWith({.status = OptimizationStatus::cancelled,
+            .errorMessage = QStringLiteral("Optimization cancelled by user")}));
 }
 
 void OptimizationNotifier::onTick()
 {
     if (!state_.startTime())
         return;
-    setState(state_.copyWith({.currentDuration = std::chrono::milliseconds(state_.startTime()->msecsTo(clock_->now()))}));
+    setState(state_.copyWith(
+        {.currentDuration = std::chrono::milliseconds(state_.startTime()->msecsTo(clock_->now()))}));
 }
 
 void OptimizationNotifier::start(const QString &prompt)

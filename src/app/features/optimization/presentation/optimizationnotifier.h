@@ -46,8 +46,8 @@ public:
     /// construction. Without a clock the system clock is used.
     OptimizationNotifier(std::shared_ptr<const OptimizePromptUseCase> useCase,
         std::shared_ptr<SettingsRepository> settings, std::shared_ptr<const ApiConfigRepository> apiConfigs,
-        std::shared_ptr<const TemplateRepository> templates, std::shared_ptr<OptimizationClock> clock = nullptr,
-        QObject *parent = nullptr);
+        std::shared_ptr<const TemplateRepository> templates,
+        std::shared_ptr<OptimizationClock> clock = nullptr, QObject *parent = nullptr);
     ~OptimizationNotifier() override;
 
     [[nodiscard]] const OptimizationState &state() const { return state_; }

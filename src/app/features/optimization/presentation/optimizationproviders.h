@@ -19,15 +19,16 @@ inline const Provider<OptimizePromptUseCase> optimizePromptUseCaseProvider {
     }};
 
 /// The engine lives as long as its scope; disposal closes a running request and stops the tick.
-inline const Provider<OptimizationNotifier> optimizationProvider {"optimizationProvider", [](Ref &ref) {
-    auto notifier = std::make_shared<OptimizationNotifier>(ref.read(optimizePromptUseCaseProvider),
-        ref.read(settingsRepositoryProvider), ref.read(apiConfigRepositoryProvider),
-        ref.read(templateRepositoryProvider));
-    ref.onDispose([weak = std::weak_ptr<OptimizationNotifier>(notifier)] {
-        if (const auto alive = weak.lock())
-            alive->dispose();
-    });
-    return notifier;
-}};
+inline const Provider<OptimizationNotifier> optimizationProvider {
+    "optimizationProvider", [](Ref &ref) {
+        auto notifier = std::make_shared<OptimizationNotifier>(ref.read(optimizePromptUseCaseProvider),
+            ref.read(settingsRepositoryProvider), ref.read(apiConfigRepositoryProvider),
+            ref.read(templateRepositoryProvider));
+        ref.onDispose([weak = std::weak_ptr<OptimizationNotifier>(notifier)] {
+            if (const auto alive = weak.lock())
+                alive->dispose();
+        });
+        return notifier;
+    }};
 
 } // namespace quorvel

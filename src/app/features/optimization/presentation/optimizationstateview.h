@@ -49,9 +49,15 @@ public:
     [[nodiscard]] bool hasResult() const { return state_.hasResult(); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage(); }
     [[nodiscard]] QString currentTab() const { return state_.currentTab(); }
-    [[nodiscard]] QString selectedApiConfigId() const { return state_.selectedApiConfigId().value_or(QString()); }
+    [[nodiscard]] QString selectedApiConfigId() const
+    {
+        return state_.selectedApiConfigId().value_or(QString());
+    }
     [[nodiscard]] bool hasSelectedApiConfig() const { return state_.selectedApiConfigId().has_value(); }
-    [[nodiscard]] QString selectedTemplateId() const { return state_.selectedTemplateId().value_or(QString()); }
+    [[nodiscard]] QString selectedTemplateId() const
+    {
+        return state_.selectedTemplateId().value_or(QString());
+    }
     [[nodiscard]] bool hasSelectedTemplate() const { return state_.selectedTemplateId().has_value(); }
     [[nodiscard]] QDateTime startTime() const { return state_.startTime().value_or(QDateTime()); }
     [[nodiscard]] QDateTime networkResponseTime() const
