@@ -9,6 +9,124 @@
     </message>
 </context>
 <context>
+    <name>GalleryDialog</name>
+    <message>
+        <source>Import data?</source>
+        <translation>导入数据？</translation>
+    </message>
+    <message>
+        <source>The page behind is blurred while the dialog is open; tapping outside closes it.</source>
+        <translation>对话框打开时背后的页面会变模糊；点击对话框外部即可关闭。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryPage</name>
+    <message>
+        <source>Interface kit</source>
+        <translation>界面组件</translation>
+    </message>
+    <message>
+        <source>Glass cards</source>
+        <translation>玻璃卡片</translation>
+    </message>
+    <message>
+        <source>Blur 20 over shapes</source>
+        <translation>图形上方的 20 模糊</translation>
+    </message>
+    <message>
+        <source>Blur %1</source>
+        <translation>模糊 %1</translation>
+    </message>
+    <message>
+        <source>Fill %1 / %2</source>
+        <translation>填充 %1 / %2</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>列表行</translation>
+    </message>
+    <message>
+        <source>A row on its own card</source>
+        <translation>独占卡片的一行</translation>
+    </message>
+    <message>
+        <source>With a second line</source>
+        <translation>带第二行文字</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Expandable row</source>
+        <translation>可展开的行</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>已展开</translation>
+    </message>
+    <message>
+        <source>Children show when it is open.</source>
+        <translation>展开后显示子项。</translation>
+    </message>
+    <message>
+        <source>Notices</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>A plain notice</source>
+        <translation>普通通知</translation>
+    </message>
+    <message>
+        <source>Optimization complete</source>
+        <translation>优化完成</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>The prompt is empty</source>
+        <translation>提示词为空</translation>
+    </message>
+    <message>
+        <source>Export failed: disk full</source>
+        <translation>导出失败：磁盘已满</translation>
+    </message>
+    <message>
+        <source>No available model config, please add one</source>
+        <translation>暂无可选模型配置，请添加</translation>
+    </message>
+    <message>
+        <source>Add Now</source>
+        <translation>立即添加</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>正在导入</translation>
+    </message>
+    <message>
+        <source>Staggered entrance</source>
+        <translation>依次入场</translation>
+    </message>
+    <message>
+        <source>Block %1</source>
+        <translation>区块 %1</translation>
+    </message>
+</context>
+<context>
     <name>GlassAppBar</name>
     <message>
         <source>Back</source>

@@ -1,7 +1,8 @@
 // Backup of 100 000 history records: export (database read, JSON text, file write), import into the
 // same installation (every record overwritten) and into an empty one (every record added). Each phase
-// reports its wall time, the growth of the process's peak resident memory during it, the UI thread's
-// own CPU time and the longest pause of a 5 ms UI timer (how long the window could not repaint).
+// runs in a child process of its own, so its peak resident memory (VmHWM) is its own; it reports its
+// wall time, that peak and its growth over the resident size before the phase, the UI thread's CPU
+// time and the longest pause of a 5 ms UI timer (how long the window could not repaint).
 
 #include "appdatabase.h"
 #include "backupfilepicker.h"
@@ -20,11 +21,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -48,12 +52,6 @@ long statusKb(const char *field)
     return -1;
 }
 
-// Resets VmHWM to the current resident size (Linux: clear_refs 5).
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 double threadCpuSeconds()
 {
     timespec now {};
@@ -69,25 +67,24 @@ public:
     QCoro::Task<std::optional<QString>> pickJsonFile() override { co_return file; }
 };
 
-/// @brief A database and a settings box in a temporary folder.
+/// @brief A database and a settings box in one folder.
 struct Installation {
-    QTemporaryDir dir;
     std::shared_ptr<AppDatabase> database;
     BoxStore store;
     std::shared_ptr<SettingsRepository> settings;
     std::shared_ptr<FixedPicker> picker = std::make_shared<FixedPicker>();
     std::shared_ptr<DataTransferUseCases> useCases;
 
-    Installation()
+    explicit Installation(const QString &folder)
         : database(std::make_shared<AppDatabase>(
-            std::make_shared<DatabaseConnection>(dir.filePath(QStringLiteral("quorvel.sqlite")))))
+            std::make_shared<DatabaseConnection>(QDir(folder).filePath(QStringLiteral("quorvel.sqlite")))))
     {
-        store.init(dir.filePath(QStringLiteral("boxes")));
+        store.init(QDir(folder).filePath(QStringLiteral("boxes")));
         settings = std::make_shared<SettingsRepository>(
             QCoro::waitFor(store.openBox(QString::fromLatin1(BoxNames::appSettingsUi))));
         useCases = std::make_shared<DataTransferUseCases>(
             std::make_shared<DataTransferRepository>(database, settings), picker, std::make_shared<QtFileService>());
-        picker->directory = dir.path();
+        picker->directory = folder;
     }
 
     void fill()
@@ -118,86 +115,88 @@ struct Installation {
     }
 };
 
-/// @brief Wall time, peak memory growth, UI CPU time and the longest UI pause of one run.
-struct PhaseMeter {
+// Child side: runs one phase on the installation in `folder` and prints "name=value" lines.
+int runPhase(const QString &phase, const QString &folder, const QString &backup)
+{
+    Installation installation(folder);
+    (void)installation.historyCount(); // open and migrate outside the measurement
+    installation.picker->file = backup;
+
     QElapsedTimer wall;
     QElapsedTimer sinceTick;
     QTimer ticker;
     qint64 longestPauseMs = 0;
-    long rssBeforeKb = 0;
-    double cpuBefore = 0;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestPauseMs = std::max(longestPauseMs, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    const long rssBeforeKb = statusKb("VmRSS");
+    const double cpuBefore = threadCpuSeconds();
+    wall.start();
+    sinceTick.start();
+    ticker.start();
+    const bool done = phase == QLatin1String("export") ? QCoro::waitFor(installation.useCases->exportData())
+                                                       : QCoro::waitFor(installation.useCases->importData());
+    const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+    ticker.stop();
+    const long peakKb = statusKb("VmHWM");
+    std::printf("ok=%d\nwall_ms=%.1f\npeak_MB=%.1f\npeak_growth_MB=%.1f\nui_cpu_ms=%.1f\nlongest_ui_pause_ms=%lld\n"
+                "histories=%lld\n",
+        done ? 1 : 0, seconds * 1e3, double(peakKb) / 1024.0, double(peakKb - rssBeforeKb) / 1024.0,
+        (threadCpuSeconds() - cpuBefore) * 1e3, static_cast<long long>(longestPauseMs),
+        static_cast<long long>(installation.historyCount()));
+    return done ? 0 : 1;
+}
 
-    PhaseMeter()
-    {
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            longestPauseMs = std::max(longestPauseMs, sinceTick.elapsed());
-            sinceTick.restart();
-        });
-        resetPeak();
-        rssBeforeKb = statusKb("VmRSS");
-        cpuBefore = threadCpuSeconds();
-        wall.start();
-        sinceTick.start();
-        ticker.start();
-    }
-
-    void report(benchmark::State &state)
-    {
-        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
-        ticker.stop();
-        state.SetIterationTime(seconds);
-        state.counters["wall_ms"] = seconds * 1e3;
-        state.counters["peak_growth_MB"] = double(statusKb("VmHWM") - rssBeforeKb) / 1024.0;
-        state.counters["ui_cpu_ms"] = (threadCpuSeconds() - cpuBefore) * 1e3;
-        state.counters["longest_ui_pause_ms"] = double(longestPauseMs);
-    }
-};
-
-Installation *source = nullptr;
+QString self;
+QString sourceFolder;
 QString backupPath;
+QTemporaryDir *scratch = nullptr;
+
+// Parent side: runs a phase in a child process and turns its lines into counters.
+void measure(benchmark::State &state, const QString &phase, const QString &folder)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(self, {QStringLiteral("--phase"), phase, folder, backupPath});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the phase failed");
+            return;
+        }
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(u'=');
+            if (parts.size() == 2)
+                state.counters[parts[0].toStdString()] = parts[1].toDouble();
+        }
+        state.SetIterationTime(state.counters["wall_ms"] / 1e3);
+        if (state.counters["histories"] != recordCount)
+            state.SkipWithError("wrong record count");
+    }
+}
 
 void BM_Export100k(benchmark::State &state)
 {
-    for (auto _ : state) {
-        PhaseMeter meter;
-        if (!QCoro::waitFor(source->useCases->exportData()))
-            state.SkipWithError("export did not write");
-        meter.report(state);
-    }
-    const QStringList files = QDir(source->dir.path()).entryList({QStringLiteral("quorvel_backup_*.json")});
-    backupPath = QDir(source->dir.path()).filePath(files.value(0));
+    measure(state, QStringLiteral("export"), sourceFolder);
+    const QStringList files = QDir(sourceFolder).entryList({QStringLiteral("quorvel_backup_*.json")});
+    backupPath = QDir(sourceFolder).filePath(files.value(0));
     state.counters["file_MB"] = double(QFile(backupPath).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Export100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportSameInstallation100k(benchmark::State &state)
 {
-    source->picker->file = backupPath;
-    for (auto _ : state) {
-        PhaseMeter meter;
-        if (!QCoro::waitFor(source->useCases->importData()))
-            state.SkipWithError("import did not run");
-        meter.report(state);
-    }
-    if (source->historyCount() != recordCount)
-        state.SkipWithError("wrong record count");
+    measure(state, QStringLiteral("import"), sourceFolder);
 }
 BENCHMARK(BM_ImportSameInstallation100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportEmptyInstallation100k(benchmark::State &state)
 {
-    Installation target;
-    target.picker->file = backupPath;
-    (void)target.historyCount(); // open and migrate the file outside the measurement
-    for (auto _ : state) {
-        PhaseMeter meter;
-        if (!QCoro::waitFor(target.useCases->importData()))
-            state.SkipWithError("import did not run");
-        meter.report(state);
-    }
-    if (target.historyCount() != recordCount)
-        state.SkipWithError("wrong record count");
+    const QString folder = scratch->filePath(QStringLiteral("empty"));
+    QDir().mkpath(folder);
+    measure(state, QStringLiteral("import"), folder);
 }
 BENCHMARK(BM_ImportEmptyInstallation100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -206,12 +205,21 @@ BENCHMARK(BM_ImportEmptyInstallation100k)->UseManualTime()->Iterations(1)->Unit(
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--phase"))
+        return runPhase(arguments[2], arguments[3], arguments[4]);
+
     benchmark::Initialize(&argc, argv);
-    Installation installation;
-    installation.fill();
-    source = &installation;
+    QTemporaryDir dir;
+    scratch = &dir;
+    self = QCoreApplication::applicationFilePath();
+    sourceFolder = dir.filePath(QStringLiteral("source"));
+    QDir().mkpath(sourceFolder);
+    {
+        Installation source(sourceFolder);
+        source.fill();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    source = nullptr;
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -250,13 +251,23 @@ double runCurl(const QString &curl, const QString &url)
     return cpuSeconds(RUSAGE_CHILDREN) - cpu;
 }
 
-template <class F> Run best(F run)
+// Other work on the machine only ever adds time, so the least of several runs is the estimate:
+// for the totals and for each tenth of the stream separately.
+template <class F> Run best(F run, int runs = 5)
 {
     Run bestRun;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const Run next = run();
-        if (i == 0 || next.cpu < bestRun.cpu)
+        if (i == 0) {
             bestRun = next;
+            continue;
+        }
+        bestRun.cpu = std::min(bestRun.cpu, next.cpu);
+        bestRun.wall = std::min(bestRun.wall, next.wall);
+        for (qsizetype d = 0; d < bestRun.decileMicros.size() && d < next.decileMicros.size(); ++d)
+            bestRun.decileMicros[d] = std::min(bestRun.decileMicros[d], next.decileMicros[d]);
+        for (qsizetype d = 0; d < bestRun.decileCpuMicros.size() && d < next.decileCpuMicros.size(); ++d)
+            bestRun.decileCpuMicros[d] = std::min(bestRun.decileCpuMicros[d], next.decileCpuMicros[d]);
     }
     return bestRun;
 }
@@ -293,6 +304,7 @@ int main(int argc, char **argv)
     const QString url = QStringLiteral("http://127.0.0.1:%1/v1/chat/completions")
                             .arg(QString::fromLatin1(server.readLine().trimmed()));
 
+    std::printf("least of 5 runs each (totals and each tenth of the stream)\n");
     Engine engine(url);
     const Run engineRun = best([&] { return engine.optimize(); });
     const Run clientRun = best([&] { return runClient(url); });
@@ -305,7 +317,7 @@ int main(int argc, char **argv)
         std::printf("curl not found\n");
     } else {
         double curlCpu = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const double cpu = runCurl(curl, url);
             curlCpu = i == 0 ? cpu : std::min(curlCpu, cpu);
         }

@@ -1,6 +1,7 @@
 // The box store: the cost of a put (with the compactions that many puts trigger), and the time to
-// open a box per megabyte of log at two log sizes, side by side, so the ratios show whether the
-// cost per put stays flat and opening is linear in the log's length.
+// open a box per megabyte of log at three log sizes, side by side, so the ratios show whether the
+// cost per put stays flat and opening is linear in the log's length. (From 1x to 4x the per-MB cost
+// rises once the in-memory maps outgrow the CPU caches; 16x / 4x shows the trend beyond that.)
 
 #include "boxframe.h"
 #include "boxstore.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,45 +127,75 @@ qint64 writeLog(const QString &path, int live, int deadPerKey)
     return bytes.size();
 }
 
-/// Median seconds of opening and closing the box over `runs` runs.
-double timeOpen(const QString &directory, int runs)
+/// Process CPU seconds (all threads): steadier than wall time on a busy machine.
+double cpuSeconds()
 {
-    std::vector<double> times;
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+struct OpenTimes {
+    double wall;
+    double cpu;
+};
+
+/// Median wall and CPU seconds of opening the box over `runs` runs (closing is not counted).
+OpenTimes timeOpen(const QString &directory, int runs)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         BoxStore store;
         store.init(directory);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         auto box = finish(store.openBox(QStringLiteral("bench")));
-        times.push_back(secondsSince(start));
+        cpu.push_back(cpuSeconds() - cpuStart);
+        wall.push_back(secondsSince(start));
         benchmark::DoNotOptimize(box->length());
         finish(box->close());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 void BM_Open(benchmark::State &state)
 {
-    QTemporaryDir small;
-    QTemporaryDir large;
-    // 10 000 live keys and 50 000 dead frames, and four times that.
-    const double smallMb = double(writeLog(small.filePath(QStringLiteral("bench.tessil")), 10'000, 5)) / 1e6;
-    const double largeMb = double(writeLog(large.filePath(QStringLiteral("bench.tessil")), 40'000, 5)) / 1e6;
+    // 10 000 live keys and 50 000 dead frames; four times that; sixteen times that.
+    struct Size {
+        const char *label;
+        int liveKeys;
+        int runs;
+    };
+    const Size sizes[] = {{"1x", 10'000, 9}, {"4x", 40'000, 9}, {"16x", 160'000, 5}};
+    double cpuMsPerMb[3] = {};
+    double wallMsPerMb[3] = {};
     for (auto _ : state) {
-        const double smallSeconds = timeOpen(small.path(), 7);
-        const double largeSeconds = timeOpen(large.path(), 7);
-        state.SetIterationTime(largeSeconds);
-        const double smallMsPerMb = smallSeconds * 1e3 / smallMb;
-        const double largeMsPerMb = largeSeconds * 1e3 / largeMb;
-        state.counters["MB_1x"] = smallMb;
-        state.counters["MB_4x"] = largeMb;
-        state.counters["ms_per_MB_1x"] = smallMsPerMb;
-        state.counters["ms_per_MB_4x"] = largeMsPerMb;
-        state.counters["ratio_4x_to_1x"] = largeMsPerMb / smallMsPerMb;
-        results["open: ms per MB of log, 1x (10k live + 50k dead)"] = smallMsPerMb;
-        results["open: ms per MB of log, 4x (40k live + 200k dead)"] = largeMsPerMb;
-        results["open: ms per MB, 4x / 1x (1.0 = linear)"] = largeMsPerMb / smallMsPerMb;
+        double lastWall = 0;
+        for (int i = 0; i < 3; ++i) {
+            QTemporaryDir dir;
+            const double mb
+                = double(writeLog(dir.filePath(QStringLiteral("bench.tessil")), sizes[i].liveKeys, 5)) / 1e6;
+            const OpenTimes times = timeOpen(dir.path(), sizes[i].runs);
+            wallMsPerMb[i] = times.wall * 1e3 / mb;
+            cpuMsPerMb[i] = times.cpu * 1e3 / mb;
+            lastWall = times.wall;
+            const std::string label = sizes[i].label;
+            state.counters["MB_" + label] = mb;
+            state.counters["wall_ms_per_MB_" + label] = wallMsPerMb[i];
+            results["open " + label + " (" + std::to_string(sizes[i].liveKeys / 1000) + "k live, "
+                + std::to_string(sizes[i].liveKeys * 5 / 1000) + "k dead, " + std::to_string(int(mb + 0.5))
+                + " MB): wall ms per MB"]
+                = wallMsPerMb[i];
+        }
+        state.SetIterationTime(lastWall);
     }
+    state.counters["cpu_ratio_4x_to_1x"] = cpuMsPerMb[1] / cpuMsPerMb[0];
+    state.counters["cpu_ratio_16x_to_4x"] = cpuMsPerMb[2] / cpuMsPerMb[1];
+    results["open: ms per MB, 4x / 1x, wall (1.0 = linear)"] = wallMsPerMb[1] / wallMsPerMb[0];
+    results["open: ms per MB, 4x / 1x, CPU (1.0 = linear)"] = cpuMsPerMb[1] / cpuMsPerMb[0];
+    results["open: ms per MB, 16x / 4x, wall (1.0 = linear)"] = wallMsPerMb[2] / wallMsPerMb[1];
+    results["open: ms per MB, 16x / 4x, CPU (1.0 = linear)"] = cpuMsPerMb[2] / cpuMsPerMb[1];
 }
 BENCHMARK(BM_Open)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -180,6 +212,6 @@ int main(int argc, char *argv[])
 
     std::printf("\nSummary (ratios near 1.0 mean the cost does not grow with the amount of data):\n");
     for (const auto &[name, value] : results)
-        std::printf("  %-58s %10.3f\n", name.c_str(), value);
+        std::printf("  %-62s %10.3f\n", name.c_str(), value);
     return 0;
 }

@@ -58,15 +58,16 @@ WindowVeil HostPlatform::windowVeil() const
 {
     // Cloaked, the window is shown and renders while the desktop does not draw it. Opacity would
     // make it a layered window, which suits the toolkit's swap chains less; it is the fallback.
-    return {[](QWindow &window) {
-                if (!windows::setCloaked(reinterpret_cast<HWND>(window.winId()), true))
-                    window.setOpacity(0.0);
-            },
-        [](QWindow &window) {
-            windows::setCloaked(reinterpret_cast<HWND>(window.winId()), false);
-            if (window.opacity() < 1.0)
-                window.setOpacity(1.0);
-        }};
+    auto cover = [](QWindow &window) {
+        if (!windows::setCloaked(reinterpret_cast<HWND>(window.winId()), true))
+            window.setOpacity(0.0);
+    };
+    auto uncover = [](QWindow &window) {
+        windows::setCloaked(reinterpret_cast<HWND>(window.winId()), false);
+        if (window.opacity() < 1.0)
+            window.setOpacity(1.0);
+    };
+    return {cover, uncover};
 }
 
 #else

@@ -31,7 +31,8 @@ private Q_SLOTS:
 
         const QImage image(shot);
         QCOMPARE(image.size(), QSize(1280, 720));
-        QCOMPARE(QColor(image.pixel(640, 360)), QColor("#F5F7FA"));
+        // The bottom right corner lies beyond the background's glows: the plain page colour.
+        QCOMPARE(QColor(image.pixel(1275, 715)), QColor("#F5F7FA"));
         QVERIFY(QFile::exists(home.filePath("quorvel.sqlite")));
         QVERIFY(QFile::exists(home.filePath("tessil_data/app_settings_ui.tessil")));
     }

@@ -23,9 +23,8 @@ private Q_SLOTS:
 
         QTest::newRow("empty") << std::u16string() << std::optional<std::string>("");
         QTest::newRow("ascii") << std::u16string(u"--flag=1") << std::optional<std::string>("--flag=1");
-        QTest::newRow("two-byte") << std::u16string(u"\u00fcber")
-                                  << std::optional<std::string>("\xc3\xbc"
-                                                                "ber");
+        QTest::newRow("two-byte") << std::u16string(u"\u00e9t\u00e9")
+                                  << std::optional<std::string>("\xc3\xa9t\xc3\xa9");
         QTest::newRow("three-byte CJK")
             << std::u16string(u"\u63d0\u793a") << std::optional<std::string>("\xe6\x8f\x90\xe7\xa4\xba");
         QTest::newRow("surrogate pair")

@@ -80,8 +80,12 @@ void registerPlatformServices(PlatformRegistry &registry)
 {
     registerService<FileService>(registry, "file dialogs", fileServiceProvider,
                                  [] { return std::make_shared<QtFileService>(); });
-    registerService<PackageInfo>(registry, "package info", packageInfoProvider,
-                                 [] { return std::make_shared<BuildPackageInfo>(buildVersionText()); });
+    registerService<PackageInfo>(registry, "package info", packageInfoProvider, [] {
+        // On Windows the host reads the executable's ProductVersion ("2.1.5+215"); Qt's own
+        // default there has no '+', so anything else falls back to the build's version text.
+        const QString fromHost = QCoreApplication::applicationVersion();
+        return std::make_shared<BuildPackageInfo>(fromHost.contains(u'+') ? fromHost : buildVersionText());
+    });
     registerService<StandardDirectories>(registry, "path provider", standardDirectoriesProvider,
                                          [] { return std::make_shared<QtStandardDirectories>(); });
     registerService<Clipboard>(registry, "share", clipboardProvider, [] { return std::make_shared<QtClipboard>(); });

@@ -101,6 +101,16 @@ struct StateRecorder {
     }
 };
 
+/// How a run's selections are made ready (or not) before optimize.
+enum class Setup {
+    Ready,
+    NoEnabledConfig,
+    SystemTabWithoutTemplate,
+    DeletedConfig,
+    EmptyConfigId,
+    MissingTemplate
+};
+
 /// @brief A real database file, a real settings box, a local HTTP server and a fake clock, wired
 /// through the application's providers.
 struct EngineFixture {
@@ -170,12 +180,50 @@ struct EngineFixture {
         addConfig(QStringLiteral("cfg-1"), true);
         addTemplate(QStringLiteral("usr-1"), userTab);
         OptimizationNotifier &created = makeNotifier();
-        if (!QTest::qWaitFor([&] {
-                return created.state().selectedApiConfigId() && created.state().selectedTemplateId();
-            }))
-            throw std::runtime_error("the selections were not restored");
+        waitFor(
+            [&] { return created.state().selectedApiConfigId() && created.state().selectedTemplateId(); });
         return created;
     }
+
+    template <class Condition> static void waitFor(Condition condition)
+    {
+        if (!QTest::qWaitFor(condition))
+            throw std::runtime_error("the notifier did not reach the expected selections");
+    }
+
+    /// Starts from readyNotifier() and changes the selections as `setup` says.
+    void prepare(Setup setup)
+    {
+        switch (setup) {
+        case Setup::Ready:
+            break;
+        case Setup::NoEnabledConfig:
+            // Nothing remembered and nothing enabled: a fresh notifier selects no configuration.
+            awaitTask(container->read(apiConfigRepositoryProvider)->toggleEnabled(QStringLiteral("cfg-1")));
+            awaitTask(settings().saveSelectedApiConfigId(std::nullopt));
+            makeNotifier();
+            waitFor([this] { return notifier->state().selectedTemplateId().has_value(); });
+            break;
+        case Setup::SystemTabWithoutTemplate:
+            notifier->switchTab(systemTab);
+            break;
+        case Setup::DeletedConfig:
+            // The remembered configuration's row is gone; the id stays selected.
+            awaitTask(container->read(apiConfigRepositoryProvider)->remove(QStringLiteral("cfg-1")));
+            makeNotifier();
+            waitFor([this] { return notifier->state().selectedApiConfigId() == QStringLiteral("cfg-1"); });
+            break;
+        case Setup::EmptyConfigId:
+            notifier->selectApiConfig(QString());
+            break;
+        case Setup::MissingTemplate:
+            notifier->selectTemplate(QStringLiteral("no-such-template"));
+            break;
+        }
+    }
+
+    /// Calls optimize and waits until the run has started (or the checks failed).
+    void optimize(const QString &prompt) { awaitTask(notifier->optimize(prompt)); }
 
     /// Creates the notifier as the application does (restoring the remembered selections).
     OptimizationNotifier &makeNotifier()
@@ -202,3 +250,6 @@ struct EngineFixture {
 };
 
 } // namespace quorvel::testing
+
+Q_DECLARE_METATYPE(quorvel::testing::Setup)
+Q_DECLARE_METATYPE(quorvel::test::HttpScript)

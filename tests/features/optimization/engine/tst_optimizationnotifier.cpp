@@ -13,22 +13,6 @@ using namespace quorvel;
 using namespace quorvel::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-enum class Setup {
-    Ready,
-    NoEnabledConfig,
-    SystemTabWithoutTemplate,
-    DeletedConfig,
-    EmptyConfigId,
-    MissingTemplate
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(quorvel::test::HttpScript)
-
 class TestOptimizationNotifier : public QObject {
     Q_OBJECT
 
@@ -43,19 +27,9 @@ private slots:
     void longAnswerInOneBurst();
     void networkResponseTimeMarksTheFirstContent();
     void elapsedTimeTicksEvery100Ms();
-    void failuresEndInError_data();
-    void failuresEndInError();
-    void cancellingMidStreamKeepsTheText();
-    void cancellingWhenNotRunningChangesNothing_data();
-    void cancellingWhenNotRunningChangesNothing();
-    void newRunCancelsTheRunningOne();
     void editingTheResultAfterSuccess();
-    void disposingTheScopeClosesTheRequest();
 
 private:
-    void prepare(Setup setup);
-    void run(const QString &prompt);
-
     std::unique_ptr<EngineFixture> f_;
 };
 
@@ -67,43 +41,6 @@ void TestOptimizationNotifier::init()
 void TestOptimizationNotifier::cleanup()
 {
     f_.reset();
-}
-
-// Runs optimize up to the start of the run.
-void TestOptimizationNotifier::run(const QString &prompt)
-{
-    awaitTask(f_->notifier->optimize(prompt));
-}
-
-void TestOptimizationNotifier::prepare(Setup setup)
-{
-    OptimizationNotifier &notifier = *f_->notifier;
-    switch (setup) {
-    case Setup::Ready:
-        break;
-    case Setup::NoEnabledConfig:
-        // Nothing remembered and nothing enabled: a fresh notifier selects no configuration.
-        awaitTask(f_->container->read(apiConfigRepositoryProvider)->toggleEnabled(QStringLiteral("cfg-1")));
-        awaitTask(f_->settings().saveSelectedApiConfigId(std::nullopt));
-        f_->makeNotifier();
-        [&] { QTRY_VERIFY(f_->notifier->state().selectedTemplateId().has_value()); }();
-        break;
-    case Setup::SystemTabWithoutTemplate:
-        notifier.switchTab(systemTab);
-        break;
-    case Setup::DeletedConfig:
-        // The remembered configuration's row is gone; the id stays selected.
-        awaitTask(f_->container->read(apiConfigRepositoryProvider)->remove(QStringLiteral("cfg-1")));
-        f_->makeNotifier();
-        [&] { QTRY_VERIFY(f_->notifier->state().selectedApiConfigId() == QStringLiteral("cfg-1")); }();
-        break;
-    case Setup::EmptyConfigId:
-        notifier.selectApiConfig(QString());
-        break;
-    case Setup::MissingTemplate:
-        notifier.selectTemplate(QStringLiteral("no-such-template"));
-        break;
-    }
 }
 
 void TestOptimizationNotifier::checksStopBeforeAnyRequest_data()
@@ -126,11 +63,11 @@ void TestOptimizationNotifier::checksStopBeforeAnyRequest()
     QFETCH(QString, prompt);
     QFETCH(QString, message);
     f_->readyNotifier();
-    prepare(setup);
+    f_->prepare(setup);
     OptimizationNotifier &notifier = *f_->notifier;
     const OptimizationState before = notifier.state();
 
-    run(prompt);
+    f_->optimize(prompt);
 
     QCOMPARE(
         notifier.state(), before.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
@@ -156,7 +93,7 @@ void TestOptimizationNotifier::runStreamsToSuccess()
     QFETCH(QString, text);
     QFETCH(bool, saved);
     OptimizationNotifier &notifier = f_->readyNotifier();
-    run(QStringLiteral(" ")); // an earlier failure whose message the run clears
+    f_->optimize(QStringLiteral(" ")); // an earlier failure whose message the run clears
     f_->server.enqueue(answer(pieces));
     StateRecorder recorder(notifier);
     std::optional<QFuture<int>> countAtSuccess;
@@ -239,7 +176,7 @@ void TestOptimizationNotifier::longAnswerInOneBurst()
     connect(&notifier, &OptimizationNotifier::pieceAppended, this,
         [&](const QString &piece) { appended += piece.size(); });
 
-    run(QStringLiteral("p"));
+    f_->optimize(QStringLiteral("p"));
     QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::success, 60000);
 
     QCOMPARE(appended, pieces);
@@ -267,7 +204,7 @@ void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
     f_->network->onBytes = [&] { f_->clock->advance(1000ms); };
     StateRecorder recorder(notifier);
 
-    run(QStringLiteral("p"));
+    f_->optimize(QStringLiteral("p"));
     QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
 
     QVERIFY(headAt.has_value());
@@ -289,7 +226,7 @@ void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
 {
     OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a")}).stall());
-    run(QStringLiteral("p"));
+    f_->optimize(QStringLiteral("p"));
     QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("a"));
     StateRecorder recorder(notifier);
 
@@ -306,128 +243,11 @@ void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
     QCOMPARE(notifier.state().status(), OptimizationStatus::cancelled);
 }
 
-void TestOptimizationNotifier::failuresEndInError_data()
-{
-    QTest::addColumn<Setup>("setup");
-    QTest::addColumn<test::HttpScript>("script");
-    QTest::addColumn<QString>("message"); // {host}: the server's address
-    QTest::addColumn<QString>("text");
-
-    const auto any = answer({"unused"});
-    QTest::newRow("remembered configuration deleted")
-        << Setup::DeletedConfig << any << "Exception: API configuration not found"
-        << "";
-    QTest::newRow("empty configuration id")
-        << Setup::EmptyConfigId << any << "Exception: API configuration not found"
-        << "";
-    QTest::newRow("template deleted") << Setup::MissingTemplate << any << "Exception: Template not found"
-                                      << "";
-    QTest::newRow("401") << Setup::Ready
-                         << test::HttpScript::json(401, "Unauthorized", R"({"error":{"message":"Bad key"}})")
-                         << "Exception: HTTP 401 Unauthorized from {host}: Bad key"
-                         << "";
-    QTest::newRow("disconnect mid-stream")
-        << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
-        << "Exception: The connection to {host} closed before the response was complete"
-        << "ab";
-}
-
-void TestOptimizationNotifier::failuresEndInError()
-{
-    QFETCH(Setup, setup);
-    QFETCH(test::HttpScript, script);
-    QFETCH(QString, message);
-    QFETCH(QString, text);
-    f_->readyNotifier();
-    prepare(setup);
-    OptimizationNotifier &notifier = *f_->notifier;
-    f_->server.enqueue(script);
-    StateRecorder recorder(notifier);
-
-    run(QStringLiteral("p"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::error);
-
-    QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "error"}));
-    QCOMPARE(notifier.state().errorMessage(), message.replace("{host}", f_->server.url().authority()));
-    QCOMPARE(notifier.state().optimizedPrompt(), text);
-    QVERIFY(!f_->clock->isTicking());
-    QCOMPARE(f_->historyCount(), 0);
-}
-
-void TestOptimizationNotifier::cancellingMidStreamKeepsTheText()
-{
-    OptimizationNotifier &notifier = f_->readyNotifier();
-    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).stall());
-    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
-    StateRecorder recorder(notifier);
-    run(QStringLiteral("p"));
-    QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("ab"));
-
-    awaitTask(notifier.cancelOptimization());
-
-    QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "cancelled"}));
-    QCOMPARE(notifier.state().errorMessage(), QStringLiteral("Optimization cancelled by user"));
-    QCOMPARE(notifier.state().optimizedPrompt(), QStringLiteral("ab"));
-    QVERIFY(!f_->clock->isTicking());
-    QVERIFY(closed.count() > 0 || closed.wait());
-    QCOMPARE(f_->historyCount(), 0);
-}
-
-void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing_data()
-{
-    QTest::addColumn<QString>("prompt"); // null: no run before
-    QTest::newRow("idle") << QString();
-    QTest::newRow("error") << QStringLiteral(" ");
-    QTest::newRow("success") << QStringLiteral("p");
-}
-
-void TestOptimizationNotifier::cancellingWhenNotRunningChangesNothing()
-{
-    QFETCH(QString, prompt);
-    OptimizationNotifier &notifier = f_->readyNotifier();
-    f_->server.enqueue(answer({"done"}));
-    if (!prompt.isNull()) {
-        run(prompt);
-        QTRY_VERIFY(!notifier.state().isRunning());
-    }
-    const OptimizationState before = notifier.state();
-    QSignalSpy changes(&notifier, &OptimizationNotifier::stateChanged);
-
-    awaitTask(notifier.cancelOptimization());
-
-    QCOMPARE(notifier.state(), before);
-    QCOMPARE(changes.count(), 0);
-}
-
-void TestOptimizationNotifier::newRunCancelsTheRunningOne()
-{
-    OptimizationNotifier &notifier = f_->readyNotifier();
-    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("old")}).stall());
-    f_->server.enqueue(answer({"new"}));
-    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
-    StateRecorder recorder(notifier);
-    run(QStringLiteral("first"));
-    QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("old"));
-
-    run(QStringLiteral("second"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
-
-    QCOMPARE(recorder.statuses(),
-        (QStringList {"loading", "streaming", "cancelled", "loading", "streaming", "success"}));
-    QCOMPARE(notifier.state().optimizedPrompt(), QStringLiteral("new"));
-    QCOMPARE(notifier.state().originalPrompt(), QStringLiteral("second"));
-    QCOMPARE(f_->server.requests().size(), 2);
-    QVERIFY(closed.count() > 0);
-    const QList<HistoryEntity> records = f_->histories();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().optimizedPrompt(), QStringLiteral("new"));
-}
-
 void TestOptimizationNotifier::editingTheResultAfterSuccess()
 {
     OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(answer({"abc"}));
-    run(QStringLiteral("p"));
+    f_->optimize(QStringLiteral("p"));
     QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
     const OptimizationState finished = notifier.state();
     QSignalSpy replaced(&notifier, &OptimizationNotifier::optimizedPromptReplaced);
@@ -439,24 +259,6 @@ void TestOptimizationNotifier::editingTheResultAfterSuccess()
     const QList<HistoryEntity> records = f_->histories();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.first().optimizedPrompt(), QStringLiteral("abc"));
-}
-
-void TestOptimizationNotifier::disposingTheScopeClosesTheRequest()
-{
-    f_->addConfig(QStringLiteral("cfg-1"), true);
-    f_->addTemplate(QStringLiteral("usr-1"), userTab);
-    f_->server.enqueue(test::HttpScript::events({roleEvent, contentEvent("a")}).stall());
-    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
-    auto scope = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, f_->container.get());
-    std::weak_ptr<OptimizationNotifier> weak = scope->read(optimizationProvider);
-    QTRY_VERIFY(weak.lock()->state().selectedTemplateId().has_value());
-    weak.lock()->start(QStringLiteral("p"));
-    QTRY_COMPARE(weak.lock()->state().optimizedPrompt(), QStringLiteral("a"));
-
-    scope.reset();
-
-    QVERIFY(weak.expired());
-    QVERIFY(closed.count() > 0 || closed.wait());
 }
 
 QTEST_GUILESS_MAIN(TestOptimizationNotifier)

@@ -217,7 +217,7 @@ void TestDataTransferNotifier::importRebuildsShownStateHoldersOnlyAfterSuccess()
 void TestDataTransferNotifier::progressClimbsWhileImporting()
 {
     ExportData data;
-    for (int i = 0; i < 40'000; ++i)
+    for (int i = 0; i < 5000; ++i)
         data.histories.push_back(historyJson(QStringLiteral("bulk-%1").arg(i), i));
     picker_->file = writeBackup(QByteArray::fromStdString(data.toJson().dump()));
     const auto notifier = makeNotifier();

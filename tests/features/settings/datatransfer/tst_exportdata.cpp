@@ -10,6 +10,7 @@ class TestExportData : public QObject {
 
 private slots:
     void writesKeysInFormatOrderWithTwoSpaceIndent();
+    void recordByRecordTextEqualsTheDocument();
     void sparseFileGetsDefaults();
     void recordsAndSelectionsSurviveARoundTrip();
 };
@@ -65,6 +66,26 @@ void TestExportData::writesKeysInFormatOrderWithTwoSpaceIndent()
   }
 })";
     QCOMPARE(QString::fromStdString(data.toJson().dump(2)), QString::fromStdString(expected));
+}
+
+void TestExportData::recordByRecordTextEqualsTheDocument()
+{
+    ExportData data;
+    data.exportedAt = 3;
+    data.appVersion = QStringLiteral("x\"y");
+    for (int i = 0; i < 3; ++i) {
+        data.apiConfigs.push_back(nlohmann::json {{"id", std::to_string(i)}, {"name", "a\nb"}, {"extra", {1, 2}}});
+        data.histories.push_back(nlohmann::json {{"metadata", "{\"k\": [1]}"}, {"id", "h"}, {"timestamp", -i}});
+    }
+    data.settings.set(QStringLiteral("selectedApiConfigId"), std::nullopt);
+    TransferProgress progress;
+
+    const QByteArray text = ExportData::writeIndented(data, ProgressSpan(&progress, 0.5, 0.9, 6));
+
+    QCOMPARE(text, QByteArray::fromStdString(data.toJson().dump(2)));
+    QCOMPARE(progress.value(), 0.9);
+    QCOMPARE(ExportData::writeIndented(ExportData(), ProgressSpan(nullptr, 0, 1, 0)),
+        QByteArray::fromStdString(ExportData().toJson().dump(2)));
 }
 
 void TestExportData::sparseFileGetsDefaults()

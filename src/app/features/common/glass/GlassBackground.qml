@@ -18,6 +18,9 @@ Item {
         id: backdropLayer
         objectName: "glassBackdropLayer"
         anchors.fill: parent
+        // Drawn once into a texture (again only when the theme or the size changes): every frame
+        // and every glass panel's sample then cost one textured quad instead of four gradients.
+        layer.enabled: true
 
         Rectangle {
             objectName: "glassBase"

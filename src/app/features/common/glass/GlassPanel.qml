@@ -10,7 +10,8 @@ Item {
     property real blurSigma: 20
     property real lightOpacity: 0.6
     property real darkOpacity: 0.4
-    // What to blur; by default the nearest page background (or the page behind a dialog).
+    // What to blur; by default the nearest page background (or the page behind a dialog). It is
+    // blurred as it is, so a backdrop of your own should be opaque (a GlassBackground, say).
     property Item backdrop: null
 
     readonly property color fillColor: AppTheme.mix(Qt.rgba(1, 1, 1, lightOpacity), Qt.rgba(0, 0, 0, darkOpacity),

@@ -97,8 +97,12 @@ Item {
             }
         }
 
+        // Its right end is rounded like the box; while it is narrower than that rounding it
+        // reaches out to the left, where the box's own curve cuts it.
         Rectangle {
-            width: fillLayer.width * toast.countdown
+            readonly property real reach: fillLayer.width * toast.countdown
+            x: reach - width
+            width: Math.max(reach, 2 * box.radius)
             height: fillLayer.height
             radius: box.radius
             color: AppTheme.withAlpha(toast.contentColor, 0.1)

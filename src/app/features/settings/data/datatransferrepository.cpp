@@ -24,12 +24,6 @@ const QString systemKind = QStringLiteral("systemOptimize");
 // A worker that never hears back from the UI thread rolls back instead of holding the database.
 constexpr std::chrono::minutes commitDecisionTimeout {2};
 
-struct TableRows {
-    std::vector<ApiConfig> apiConfigs;
-    std::vector<PromptTemplate> templates;
-    std::vector<OptimizationHistory> histories;
-};
-
 BackupSelections currentSelections(const SettingsRepository &settings)
 {
     BackupSelections selections;
@@ -38,34 +32,6 @@ BackupSelections currentSelections(const SettingsRepository &settings)
     selections.set(
         QLatin1String(BackupSettingsKeys::selectedSystemTemplateId), settings.getSelectedTemplateId(systemKind));
     return selections;
-}
-
-std::shared_ptr<TableRows> readTables(SQLite::Database &db, TransferProgress *progress)
-{
-    const qint64 total = db.execAndGet(R"(SELECT (SELECT COUNT(*) FROM "api_configs") )"
-                                       R"(+ (SELECT COUNT(*) FROM "prompt_templates") )"
-                                       R"(+ (SELECT COUNT(*) FROM "optimization_histories"))")
-                             .getInt64();
-    const ProgressSpan span(progress, 0.0, TransferPhases::exportRowsRead, total);
-    auto rows = std::make_shared<TableRows>();
-    qint64 done = 0;
-    rows->histories.reserve(static_cast<std::size_t>(total));
-    detail::selectEach(db, ApiConfig::tableName, {}, {}, [&](SQLite::Statement &statement) {
-        rows->apiConfigs.push_back(ApiConfig::fromStatement(statement));
-        span.report(++done);
-    });
-    detail::selectEach(db, PromptTemplate::tableName, {}, {}, [&](SQLite::Statement &statement) {
-        rows->templates.push_back(PromptTemplate::fromStatement(statement));
-        span.report(++done);
-    });
-    // The same order as the history list: newest first.
-    detail::selectEach(db, OptimizationHistory::tableName, QStringLiteral("ORDER BY timestamp DESC"), {},
-        [&](SQLite::Statement &statement) {
-            rows->histories.push_back(OptimizationHistory::fromStatement(statement));
-            span.report(++done);
-        });
-    span.finish();
-    return rows;
 }
 
 // A row's JSON form is flat: texts, booleans and integers.
@@ -84,47 +50,48 @@ Json plainRecord(OrderedJson row)
 }
 
 template <class Row>
-std::vector<Json> recordsOf(std::vector<Row> &rows, const ProgressSpan &span, qint64 &done)
+void readRecords(SQLite::Database &db, const QString &orderBy, std::vector<Json> &records, const ProgressSpan &span,
+    qint64 &done)
 {
-    std::vector<Json> records;
-    records.reserve(rows.size());
-    for (Row &row : rows) {
-        records.push_back(plainRecord(row.toJson()));
-        row = Row {};
+    // Each row becomes its map at once, so the rows are never all held twice.
+    detail::selectEach(db, Row::tableName, orderBy, {}, [&](SQLite::Statement &statement) {
+        records.push_back(plainRecord(Row::fromStatement(statement).toJson()));
         span.report(++done);
-    }
-    rows = {};
-    return records;
+    });
+}
+
+/// The export's one database job: every row of the three tables, already as backup records.
+std::shared_ptr<ExportData> readExportData(
+    SQLite::Database &db, BackupSelections selections, qint64 now, TransferProgress *progress)
+{
+    const qint64 total = db.execAndGet(R"(SELECT (SELECT COUNT(*) FROM "api_configs") )"
+                                       R"(+ (SELECT COUNT(*) FROM "prompt_templates") )"
+                                       R"(+ (SELECT COUNT(*) FROM "optimization_histories"))")
+                             .getInt64();
+    const ProgressSpan span(progress, 0.0, TransferPhases::exportRecordsRead, total);
+    auto data = std::make_shared<ExportData>();
+    data->version = ExportData::currentVersion;
+    data->appVersion = QStringLiteral("1.0.0");
+    data->exportedAt = now;
+    data->settings = std::move(selections);
+    qint64 done = 0;
+    readRecords<ApiConfig>(db, {}, data->apiConfigs, span, done);
+    readRecords<PromptTemplate>(db, {}, data->templates, span, done);
+    // The same order as the history list: newest first.
+    data->histories.reserve(static_cast<std::size_t>(std::max<qint64>(0, total - done)));
+    readRecords<OptimizationHistory>(db, QStringLiteral("ORDER BY timestamp DESC"), data->histories, span, done);
+    span.finish();
+    return data;
 }
 
 QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupSelections selections, qint64 now,
     std::shared_ptr<TransferProgress> progress)
 {
-    QFuture<std::shared_ptr<TableRows>> read = database->runInTransaction(
-        [progress](SQLite::Database &db) { return readTables(db, progress.get()); });
-    std::shared_ptr<TableRows> rows = co_await read;
-
-    // The rows are released on the pool thread, not on the UI thread.
-    auto convert = [rows = std::move(rows), selections = std::move(selections), now, progress]() mutable {
-        const auto total = static_cast<qint64>(
-            rows->apiConfigs.size() + rows->templates.size() + rows->histories.size());
-        const ProgressSpan span(
-            progress.get(), TransferPhases::exportRowsRead, TransferPhases::exportRecordsBuilt, total);
-        qint64 done = 0;
-        auto data = std::make_shared<ExportData>();
-        data->version = ExportData::currentVersion;
-        data->appVersion = QStringLiteral("1.0.0");
-        data->exportedAt = now;
-        data->apiConfigs = recordsOf(rows->apiConfigs, span, done);
-        data->templates = recordsOf(rows->templates, span, done);
-        data->histories = recordsOf(rows->histories, span, done);
-        data->settings = std::move(selections);
-        rows.reset();
-        span.finish();
-        return data;
-    };
-    QFuture<std::shared_ptr<ExportData>> built = runInBackground(std::move(convert));
-    std::shared_ptr<ExportData> data = co_await built;
+    QFuture<std::shared_ptr<ExportData>> read = database->runInTransaction(
+        [selections = std::move(selections), now, progress](SQLite::Database &db) mutable {
+            return readExportData(db, std::move(selections), now, progress.get());
+        });
+    std::shared_ptr<ExportData> data = co_await read;
     co_return std::move(*data);
 }
 
@@ -134,19 +101,14 @@ QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, Backup
     QCoro::Task<ExportData> build = buildTask(std::move(database), std::move(selections), now, progress);
     ExportData built = co_await build;
 
+    // The records are written and released on the pool thread, never on the UI thread.
     auto data = std::make_shared<ExportData>(std::move(built));
     auto write = [data = std::move(data), progress]() mutable {
-        OrderedJson document = data->toJson();
+        const auto total = static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size());
+        ExportData owned = std::move(*data);
         data.reset();
-        if (progress)
-            progress->set(TransferPhases::exportDocumentBuilt);
-        // Row texts came from QString and are valid UTF-8; replace guards against anything else.
-        std::string text = document.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
-        document = nullptr;
-        QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-        if (progress)
-            progress->set(TransferPhases::exportTextWritten);
-        return bytes;
+        return ExportData::writeIndented(std::move(owned),
+            ProgressSpan(progress.get(), TransferPhases::exportRecordsRead, TransferPhases::exportTextWritten, total));
     };
     QFuture<QByteArray> written = runInBackground(std::move(write));
     QByteArray text = co_await written;
@@ -203,9 +165,11 @@ MergeJob startMerge(AppDatabase &database, std::shared_ptr<ExportData> data, std
             mergeBackupRecords(db, *data,
                 ProgressSpan(progress.get(), TransferPhases::importRead, TransferPhases::importMerged,
                     static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size())));
-            data.reset();
             merged->finish();
             merged.reset();
+            // Released here, while the UI thread stores the selections, instead of on the UI thread.
+            *data = ExportData();
+            data.reset();
             // The transaction stays open, and no other statement can slip in, until the UI thread
             // has stored the selections.
             if (!gate->waitForDecision(commitDecisionTimeout))
@@ -218,8 +182,9 @@ MergeJob startMerge(AppDatabase &database, std::shared_ptr<ExportData> data, std
 QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database, std::shared_ptr<SettingsRepository> settings,
     QByteArray text, std::shared_ptr<TransferProgress> progress)
 {
-    auto read = [text = std::move(text), progress]() {
+    auto read = [text = std::move(text), progress]() mutable {
         Json document = ExportData::parse(text);
+        text = QByteArray();
         if (progress)
             progress->set(TransferPhases::importParsed);
         auto data = std::make_shared<ExportData>(ExportData::fromJson(std::move(document)));
@@ -229,6 +194,8 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database, std::shared_
     };
     QFuture<std::shared_ptr<ExportData>> parsed = runInBackground(std::move(read));
     std::shared_ptr<ExportData> data = co_await parsed;
+    // The future keeps its own copy of the result; only the merge job may hold the records.
+    parsed = QFuture<std::shared_ptr<ExportData>>();
 
     const BackupSelections selections = data->settings;
     const MergeJob job = startMerge(*database, std::move(data), progress);

@@ -57,6 +57,7 @@ QCoro::Task<bool> DataTransferUseCases::importTask(Parts parts, std::shared_ptr<
     auto read = [files = parts.files, file = *path]() { return files->readAll(file); };
     QFuture<QByteArray> loaded = runInBackground(std::move(read));
     QByteArray text = co_await loaded;
+    loaded = QFuture<QByteArray>(); // its copy would keep the file's bytes alive during the merge
     if (progress)
         progress->set(TransferPhases::importFileRead);
 

@@ -23,22 +23,25 @@ constexpr std::array<std::string_view, 8> historyKeys {
 constexpr std::array<const char *, 3> selectionKeys {BackupSettingsKeys::selectedApiConfigId,
     BackupSettingsKeys::selectedUserTemplateId, BackupSettingsKeys::selectedSystemTemplateId};
 
-OrderedJson ordered(const Json &value)
+// `take` moves the texts out of `value`; only for values the caller owns and drops afterwards.
+OrderedJson ordered(const Json &value, bool take)
 {
     switch (value.type()) {
     case Json::value_t::object: {
         OrderedJson out = OrderedJson::object();
         for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = ordered(it.value());
+            out[it.key()] = ordered(it.value(), take);
         return out;
     }
     case Json::value_t::array: {
         OrderedJson out = OrderedJson::array();
         for (const Json &element : value)
-            out.push_back(ordered(element));
+            out.push_back(ordered(element, take));
         return out;
     }
     case Json::value_t::string:
+        if (take)
+            return std::move(const_cast<std::string &>(value.get_ref<const std::string &>()));
         return value.get_ref<const std::string &>();
     case Json::value_t::boolean:
         return value.get<bool>();
@@ -54,20 +57,20 @@ OrderedJson ordered(const Json &value)
 }
 
 template <std::size_t N>
-OrderedJson orderedRecord(const Json &record, const std::array<std::string_view, N> &keyOrder)
+OrderedJson orderedRecord(const Json &record, const std::array<std::string_view, N> &keyOrder, bool take)
 {
     if (!record.is_object())
-        return ordered(record);
+        return ordered(record, take);
     OrderedJson out = OrderedJson::object();
     for (const std::string_view key : keyOrder) {
         const auto found = record.find(std::string(key));
         if (found != record.end())
-            out[std::string(key)] = ordered(*found);
+            out[std::string(key)] = ordered(*found, take);
     }
     // Keys of no column (none in a backup we wrote) follow in name order.
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (std::find(keyOrder.begin(), keyOrder.end(), it.key()) == keyOrder.end())
-            out[it.key()] = ordered(it.value());
+            out[it.key()] = ordered(it.value(), take);
     }
     return out;
 }
@@ -78,9 +81,70 @@ OrderedJson orderedRecords(const std::vector<Json> &records, const std::array<st
     OrderedJson out = OrderedJson::array();
     out.get_ref<OrderedJson::array_t &>().reserve(records.size());
     for (const Json &record : records)
-        out.push_back(orderedRecord(record, keyOrder));
+        out.push_back(orderedRecord(record, keyOrder, false));
     return out;
 }
+
+OrderedJson selectionsJson(const BackupSelections &settings)
+{
+    OrderedJson json = OrderedJson::object();
+    for (const auto &entry : settings.entries())
+        json[entry.first.toStdString()] = entry.second ? OrderedJson(entry.second->toStdString()) : OrderedJson(nullptr);
+    return json;
+}
+
+std::string dumped(const OrderedJson &value)
+{
+    // Texts from a backup or a row are valid UTF-8; replace keeps a stray byte from failing the export.
+    return value.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+/// @brief Appends JSON text to one growing buffer, shifting nested lines to a given depth.
+class IndentedWriter {
+public:
+    explicit IndentedWriter(QByteArray &out) : out_(out) { }
+
+    void raw(std::string_view text) { out_.append(text.data(), static_cast<qsizetype>(text.size())); }
+
+    /// `text` from dump(2) placed at `indent` spaces: every line after the first is shifted. JSON
+    /// text has raw line breaks only between tokens, so this cannot touch a string's content.
+    void nested(const std::string &text, int indent)
+    {
+        std::size_t from = 0;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+            raw(std::string_view(text).substr(from, at + 1 - from));
+            out_.append(indent, ' ');
+            from = at + 1;
+        }
+        raw(std::string_view(text).substr(from));
+    }
+
+    template <std::size_t N>
+    void records(const char *key, std::vector<Json> &records, const std::array<std::string_view, N> &keyOrder,
+        const ProgressSpan &progress, qint64 &done)
+    {
+        raw("    \"");
+        raw(key);
+        raw("\": ");
+        if (records.empty()) {
+            raw("[],\n");
+            return;
+        }
+        raw("[\n");
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            raw("      ");
+            nested(dumped(orderedRecord(records[i], keyOrder, true)), 6);
+            records[i] = Json();
+            raw(i + 1 < records.size() ? ",\n" : "\n");
+            progress.report(++done);
+        }
+        records = {};
+        raw("    ],\n");
+    }
+
+private:
+    QByteArray &out_;
+};
 
 bool isInt64(const Json &value)
 {
@@ -195,16 +259,11 @@ std::optional<std::optional<QString>> BackupSelections::find(const QString &key)
 
 OrderedJson ExportData::toJson() const
 {
-    OrderedJson settingsJson = OrderedJson::object();
-    for (const auto &entry : settings.entries()) {
-        settingsJson[entry.first.toStdString()]
-            = entry.second ? OrderedJson(entry.second->toStdString()) : OrderedJson(nullptr);
-    }
     OrderedJson data = OrderedJson::object();
     data["apiConfigs"] = orderedRecords(apiConfigs, apiConfigKeys);
     data["templates"] = orderedRecords(templates, templateKeys);
     data["histories"] = orderedRecords(histories, historyKeys);
-    data["settings"] = std::move(settingsJson);
+    data["settings"] = selectionsJson(settings);
 
     OrderedJson json = OrderedJson::object();
     json["version"] = version;
@@ -212,6 +271,29 @@ OrderedJson ExportData::toJson() const
     json["exportedAt"] = exportedAt;
     json["data"] = std::move(data);
     return json;
+}
+
+QByteArray ExportData::writeIndented(ExportData data, const ProgressSpan &progress)
+{
+    QByteArray out;
+    IndentedWriter writer(out);
+    qint64 done = 0;
+    progress.start();
+    writer.raw("{\n  \"version\": ");
+    writer.raw(dumped(data.version));
+    writer.raw(",\n  \"appVersion\": ");
+    writer.raw(dumped(data.appVersion.toStdString()));
+    writer.raw(",\n  \"exportedAt\": ");
+    writer.raw(dumped(data.exportedAt));
+    writer.raw(",\n  \"data\": {\n");
+    writer.records("apiConfigs", data.apiConfigs, apiConfigKeys, progress, done);
+    writer.records("templates", data.templates, templateKeys, progress, done);
+    writer.records("histories", data.histories, historyKeys, progress, done);
+    writer.raw("    \"settings\": ");
+    writer.nested(dumped(selectionsJson(data.settings)), 4);
+    writer.raw("\n  }\n}");
+    progress.finish();
+    return out;
 }
 
 ExportData ExportData::fromJson(Json json)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "error/appexception.h"
+#include "transferprogress.h"
 
 #include <nlohmann/json.hpp>
 #include <QByteArray>
@@ -66,6 +67,10 @@ struct ExportData {
 
     /// The file's top-level object, keys in the written order.
     [[nodiscard]] nlohmann::ordered_json toJson() const;
+
+    /// The same text as `toJson().dump(2)`, written record by record: each record is released once
+    /// it is written, so a large backup is never held twice. `progress` follows the records.
+    [[nodiscard]] static QByteArray writeIndented(ExportData data, const ProgressSpan &progress);
 
     /// Reads a parsed backup. Throws BackupFormatError when "version" or "data" is missing and
     /// BackupDataError for a member of the wrong type (also for a top level that is not an object).

@@ -50,9 +50,7 @@ private:
 namespace quorvel::TransferPhases {
 
 // Where each step of an export ends on the 0..1 scale (the file write takes the rest).
-inline constexpr double exportRowsRead = 0.35;
-inline constexpr double exportRecordsBuilt = 0.55;
-inline constexpr double exportDocumentBuilt = 0.7;
+inline constexpr double exportRecordsRead = 0.55;
 inline constexpr double exportTextWritten = 0.9;
 
 // Where each step of an import ends (storing the selections takes the rest).

@@ -1,0 +1,206 @@
+// The shell's figures, printed: time from process start to the first drawn frame of the home
+// route, memory at rest, and frame times while glass cards scroll under an animating toast.
+// Needs OpenGL: without a display (or on the offscreen platform) it runs itself under xvfb-run.
+#include "shelltool.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using quorvel::tools::ShellTool;
+
+namespace {
+
+constexpr int startupRuns = 5;
+constexpr int frameSeconds = 6;
+
+qint64 monotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Without a usable display the figures would be the software renderer's: run under Xvfb instead.
+void ensureDisplay(int argc, char *argv[])
+{
+    const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    if ((!qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) || qEnvironmentVariableIsSet("QUORVEL_BENCH_XVFB"))
+        return;
+    setenv("QUORVEL_BENCH_XVFB", "1", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::vector<char *> args {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
+                              const_cast<char *>("-screen 0 1920x1080x24")};
+    for (int i = 0; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+    std::exit(1);
+}
+
+// Child: start the application, report when the home route's first frame was on screen, then
+// the memory after three quiet seconds.
+int startupChild()
+{
+    QTemporaryDir home;
+    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
+    QQuickView view;
+    std::atomic<bool> homeInScene {false};
+    std::atomic<bool> homeSynced {false};
+    std::atomic<qint64> firstFrameNs {0};
+    QObject::connect(&view, &QQuickWindow::afterAnimating, &view, [&] {
+        if (homeInScene || !view.rootObject())
+            return;
+        auto *navigator = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("appNavigator"));
+        homeInScene = navigator && navigator->property("currentItem").value<QQuickItem *>();
+    });
+    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view,
+                     [&] { homeSynced = homeSynced || homeInScene; }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        if (homeSynced && firstFrameNs == 0)
+            firstFrameNs = monotonicNs();
+    }, Qt::DirectConnection);
+    ShellTool tool(view);
+    if (!tool.start())
+        return 1;
+    if (!ShellTool::waitFor([&] { return firstFrameNs != 0; }, 20000))
+        return 1;
+    ShellTool::wait(3000);
+    std::printf("first-frame-ns=%lld rss-kb=%lld peak-kb=%lld\n", static_cast<long long>(firstFrameNs.load()),
+                statusKb("VmRSS:"), statusKb("VmHWM:"));
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void measureStartup(const QString &self)
+{
+    std::vector<double> startupMs;
+    std::vector<double> rssMb;
+    std::vector<double> peakMb;
+    for (int run = 0; run < startupRuns; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const qint64 spawnedNs = monotonicNs();
+        child.start(self, {QStringLiteral("--startup-child")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            std::printf("startup run %d failed\n", run + 1);
+            continue;
+        }
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+        QMap<QString, qint64> values;
+        for (const QString &pair : output.split(u' ')) {
+            const auto parts = pair.split(u'=');
+            if (parts.size() == 2)
+                values.insert(parts[0], parts[1].toLongLong());
+        }
+        startupMs.push_back((values.value("first-frame-ns") - spawnedNs) / 1e6);
+        rssMb.push_back(values.value("rss-kb") / 1024.0);
+        peakMb.push_back(values.value("peak-kb") / 1024.0);
+    }
+    if (startupMs.empty())
+        return;
+    std::printf("start-up to the home route's first frame: median %.0f ms (min %.0f, max %.0f, %zu runs)\n",
+                median(startupMs), *std::min_element(startupMs.begin(), startupMs.end()),
+                *std::max_element(startupMs.begin(), startupMs.end()), startupMs.size());
+    std::printf("memory at rest (3 s after the first frame): resident %.1f MB, peak %.1f MB (medians)\n",
+                median(rssMb), median(peakMb));
+}
+
+void measureFrames()
+{
+    QTemporaryDir home;
+    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
+    QQuickView view;
+    ShellTool tool(view);
+    if (!tool.start())
+        return;
+    tool.applySettings(QStringLiteral("light"), QStringLiteral("en"));
+    tool.showPage(QStringLiteral("qrc:/Quorvel/Tools/BenchScrollPage.qml"));
+
+    QObject *toasts = tool.provider(QStringLiteral("toastProvider"));
+    int shown = 0;
+    QTimer toastTimer;
+    QObject::connect(&toastTimer, &QTimer::timeout, &toastTimer, [&] {
+        // Distinct texts, so that every one enters and the one before leaves.
+        QMetaObject::invokeMethod(toasts, "showInfo", Q_ARG(QString, QStringLiteral("Notice %1").arg(++shown)));
+        QMetaObject::invokeMethod(toasts, "dismissToast", Q_ARG(QVariant, QVariant()));
+    });
+    toastTimer.start(700);
+    ShellTool::wait(1000); // warm up: shaders compiled, caches filled
+
+    QMutex mutex;
+    std::vector<qint64> swaps;
+    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        const QMutexLocker lock(&mutex);
+        swaps.push_back(monotonicNs());
+    }, Qt::DirectConnection);
+    ShellTool::wait(frameSeconds * 1000);
+    QObject::disconnect(connection);
+    toastTimer.stop();
+
+    const QMutexLocker lock(&mutex);
+    std::vector<double> intervals;
+    for (size_t i = 1; i < swaps.size(); ++i)
+        intervals.push_back((swaps[i] - swaps[i - 1]) / 1e6);
+    if (intervals.empty()) {
+        std::printf("no frames were drawn\n");
+        return;
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const auto percentile = [&](double p) {
+        return intervals[std::min(intervals.size() - 1, static_cast<size_t>(p * intervals.size()))];
+    };
+    const auto over = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 32.0; });
+    std::printf("frames while three glass cards scroll and toasts animate (%d s, %zu frames, %.0f fps):\n",
+                frameSeconds, intervals.size() + 1, intervals.size() / double(frameSeconds));
+    std::printf("  frame time p50 %.1f ms, p99 %.1f ms, max %.1f ms; %lld over 32 ms\n", percentile(0.5),
+                percentile(0.99), intervals.back(), static_cast<long long>(over));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool child = argc > 1 && qstrcmp(argv[1], "--startup-child") == 0;
+    if (!child)
+        ensureDisplay(argc, argv);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    if (child)
+        return startupChild();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    measureStartup(QCoreApplication::applicationFilePath());
+    measureFrames();
+    return 0;
+}
