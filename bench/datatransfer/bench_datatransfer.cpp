@@ -25,8 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
+#include <SQLiteCpp/Database.h>
 
 #include <cstdio>
 #include <ctime>
@@ -83,7 +83,8 @@ struct Installation {
         settings = std::make_shared<SettingsRepository>(
             QCoro::waitFor(store.openBox(QString::fromLatin1(BoxNames::appSettingsUi))));
         useCases = std::make_shared<DataTransferUseCases>(
-            std::make_shared<DataTransferRepository>(database, settings), picker, std::make_shared<QtFileService>());
+            std::make_shared<DataTransferRepository>(database, settings), picker,
+            std::make_shared<QtFileService>());
         picker->directory = folder;
     }
 
@@ -97,9 +98,11 @@ struct Installation {
             ->runInTransaction([&](SQLite::Database &db) {
                 for (int i = 0; i < recordCount; ++i) {
                     insertRow(db,
-                        OptimizationHistoriesCompanion::insert(QStringLiteral("%1").arg(i, 36, 10, QLatin1Char('0')),
+                        OptimizationHistoriesCompanion::insert(
+                            QStringLiteral("%1").arg(i, 36, 10, QLatin1Char('0')),
                             prompt + QString::number(i), optimized, QStringLiteral("userOptimize"),
-                            QStringLiteral("builtin-deepseek"), QStringLiteral("builtin-user-structural-optimize"),
+                            QStringLiteral("builtin-deepseek"),
+                            QStringLiteral("builtin-user-structural-optimize"),
                             1'700'000'000'000 + qint64(i) * 60'000, QStringLiteral("{}")));
                 }
             })
@@ -108,9 +111,10 @@ struct Installation {
 
     [[nodiscard]] qint64 historyCount() const
     {
-        return database->run([](SQLite::Database &db) {
-                           return qint64(db.execAndGet("SELECT COUNT(*) FROM optimization_histories").getInt64());
-                       })
+        return database
+            ->run([](SQLite::Database &db) {
+                return qint64(db.execAndGet("SELECT COUNT(*) FROM optimization_histories").getInt64());
+            })
             .result();
     }
 };
@@ -141,8 +145,9 @@ int runPhase(const QString &phase, const QString &folder, const QString &backup)
     const double seconds = double(wall.nsecsElapsed()) * 1e-9;
     ticker.stop();
     const long peakKb = statusKb("VmHWM");
-    std::printf("ok=%d\nwall_ms=%.1f\npeak_MB=%.1f\npeak_growth_MB=%.1f\nui_cpu_ms=%.1f\nlongest_ui_pause_ms=%lld\n"
-                "histories=%lld\n",
+    std::printf(
+        "ok=%d\nwall_ms=%.1f\npeak_MB=%.1f\npeak_growth_MB=%.1f\nui_cpu_ms=%.1f\nlongest_ui_pause_ms=%lld\n"
+        "histories=%lld\n",
         done ? 1 : 0, seconds * 1e3, double(peakKb) / 1024.0, double(peakKb - rssBeforeKb) / 1024.0,
         (threadCpuSeconds() - cpuBefore) * 1e3, static_cast<long long>(longestPauseMs),
         static_cast<long long>(installation.historyCount()));

@@ -9,6 +9,8 @@ GlassScaffold {
 
     property var scope: null
     property bool scrolling: true
+    // Off: the same cards without their backdrop blur, to see what the blur costs.
+    property bool blur: true
 
     objectName: "benchScrollPage"
 
@@ -49,7 +51,7 @@ GlassScaffold {
                     GlassCard {
                         Layout.fillWidth: true
                         padding: 20
-                        blurSigma: 20
+                        blurSigma: page.blur ? 20 : 0
 
                         ColumnLayout {
                             spacing: 8

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Item
@@ -51,8 +52,17 @@ GlassScaffold {
                 // Sharp shapes and text behind a card: the blur shows. A backdrop is blurred as it
                 // is, so this one is a whole (opaque) page background with the shapes on it.
                 Item {
+                    id: demo
                     Layout.fillWidth: true
                     implicitHeight: 150
+                    layer.enabled: true
+                    layer.effect: OpacityMask {
+                        maskSource: Rectangle {
+                            width: demo.width
+                            height: demo.height
+                            radius: 16
+                        }
+                    }
 
                     GlassBackground {
                         id: pattern

@@ -136,6 +136,70 @@ void measureStartup(const QString &self)
                 median(rssMb), median(peakMb));
 }
 
+struct FrameFigures {
+    size_t frames = 0;
+    double p50 = 0, p99 = 0, max = 0, cpuPerFrame = 0;
+    long long over32 = 0;
+};
+
+qint64 processCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+FrameFigures measureScroll(ShellTool &tool, QQuickView &view, bool blur, bool toastsOn)
+{
+    QQuickItem *page = tool.showPage(QStringLiteral("qrc:/Quorvel/Tools/BenchScrollPage.qml"));
+    if (page)
+        page->setProperty("blur", blur);
+    QObject *toasts = tool.provider(QStringLiteral("toastProvider"));
+    int shown = 0;
+    QTimer toastTimer;
+    QObject::connect(&toastTimer, &QTimer::timeout, &toastTimer, [&] {
+        // Distinct texts, so that every one enters while the one before leaves.
+        QMetaObject::invokeMethod(toasts, "showInfo", Q_ARG(QString, QStringLiteral("Notice %1").arg(++shown)));
+        QMetaObject::invokeMethod(toasts, "dismissToast", Q_ARG(QVariant, QVariant()));
+    });
+    if (toastsOn)
+        toastTimer.start(700);
+    ShellTool::wait(1000); // warm up: shaders built, caches filled
+
+    QMutex mutex;
+    std::vector<qint64> swaps;
+    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        const QMutexLocker lock(&mutex);
+        swaps.push_back(monotonicNs());
+    }, Qt::DirectConnection);
+    const qint64 cpuStart = processCpuNs();
+    ShellTool::wait(frameSeconds * 1000);
+    const qint64 cpuUsed = processCpuNs() - cpuStart;
+    QObject::disconnect(connection);
+    toastTimer.stop();
+    tool.clearToasts();
+    tool.go(QStringLiteral("/"));
+
+    const QMutexLocker lock(&mutex);
+    FrameFigures figures;
+    std::vector<double> intervals;
+    for (size_t i = 1; i < swaps.size(); ++i)
+        intervals.push_back((swaps[i] - swaps[i - 1]) / 1e6);
+    if (intervals.empty())
+        return figures;
+    std::sort(intervals.begin(), intervals.end());
+    const auto percentile = [&](double p) {
+        return intervals[std::min(intervals.size() - 1, static_cast<size_t>(p * intervals.size()))];
+    };
+    figures.frames = swaps.size();
+    figures.p50 = percentile(0.5);
+    figures.p99 = percentile(0.99);
+    figures.max = intervals.back();
+    figures.over32 = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 32.0; });
+    figures.cpuPerFrame = cpuUsed / 1e6 / double(swaps.size());
+    return figures;
+}
+
 void measureFrames()
 {
     QTemporaryDir home;
@@ -145,46 +209,28 @@ void measureFrames()
     if (!tool.start())
         return;
     tool.applySettings(QStringLiteral("light"), QStringLiteral("en"));
-    tool.showPage(QStringLiteral("qrc:/Quorvel/Tools/BenchScrollPage.qml"));
-
-    QObject *toasts = tool.provider(QStringLiteral("toastProvider"));
-    int shown = 0;
-    QTimer toastTimer;
-    QObject::connect(&toastTimer, &QTimer::timeout, &toastTimer, [&] {
-        // Distinct texts, so that every one enters and the one before leaves.
-        QMetaObject::invokeMethod(toasts, "showInfo", Q_ARG(QString, QStringLiteral("Notice %1").arg(++shown)));
-        QMetaObject::invokeMethod(toasts, "dismissToast", Q_ARG(QVariant, QVariant()));
-    });
-    toastTimer.start(700);
-    ShellTool::wait(1000); // warm up: shaders compiled, caches filled
-
-    QMutex mutex;
-    std::vector<qint64> swaps;
-    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        const QMutexLocker lock(&mutex);
-        swaps.push_back(monotonicNs());
-    }, Qt::DirectConnection);
-    ShellTool::wait(frameSeconds * 1000);
-    QObject::disconnect(connection);
-    toastTimer.stop();
-
-    const QMutexLocker lock(&mutex);
-    std::vector<double> intervals;
-    for (size_t i = 1; i < swaps.size(); ++i)
-        intervals.push_back((swaps[i] - swaps[i - 1]) / 1e6);
-    if (intervals.empty()) {
-        std::printf("no frames were drawn\n");
-        return;
+    std::printf("frame times at 1280x720 over %d s while three glass cards scroll (CPU: the whole process,\n"
+                "the software rasteriser's threads included, per frame drawn):\n", frameSeconds);
+    const struct {
+        const char *name;
+        bool blur;
+        bool toasts;
+    } variants[] {{"blur, toasts animating", true, true}, {"blur, no toasts", true, false},
+                  {"no blur, toasts animating", false, true}};
+    double fullCpu = 0;
+    for (const auto &variant : variants) {
+        const FrameFigures f = measureScroll(tool, view, variant.blur, variant.toasts);
+        if (f.frames == 0) {
+            std::printf("  %-26s no frames were drawn\n", variant.name);
+            continue;
+        }
+        if (fullCpu == 0)
+            fullCpu = f.cpuPerFrame;
+        std::printf("  %-26s %4zu frames (%3.0f fps)  p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  >32 ms: %3lld"
+                    "  CPU/frame %5.1f ms (%.2fx)\n",
+                    variant.name, f.frames, f.frames / double(frameSeconds), f.p50, f.p99, f.max, f.over32,
+                    f.cpuPerFrame, f.cpuPerFrame / fullCpu);
     }
-    std::sort(intervals.begin(), intervals.end());
-    const auto percentile = [&](double p) {
-        return intervals[std::min(intervals.size() - 1, static_cast<size_t>(p * intervals.size()))];
-    };
-    const auto over = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 32.0; });
-    std::printf("frames while three glass cards scroll and toasts animate (%d s, %zu frames, %.0f fps):\n",
-                frameSeconds, intervals.size() + 1, intervals.size() / double(frameSeconds));
-    std::printf("  frame time p50 %.1f ms, p99 %.1f ms, max %.1f ms; %lld over 32 ms\n", percentile(0.5),
-                percentile(0.99), intervals.back(), static_cast<long long>(over));
 }
 
 } // namespace

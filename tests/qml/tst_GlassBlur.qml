@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.Theme
 import Quorvel.Glass
 
 // The frosted panel really blurs what lies behind it, and only inside its rounded shape.
@@ -46,6 +47,26 @@ TestCase {
         }
     }
 
+    GlassBackground {
+        id: page
+        visible: false
+        anchors.fill: parent
+
+        Item {
+            GlassCard {
+                id: pageCard
+                x: 60
+                y: 40
+                width: 160
+                height: 120
+                lightOpacity: 0
+                darkOpacity: 0
+
+                Item {}
+            }
+        }
+    }
+
     function grey(image, x, y) {
         return image.red(x, y)
     }
@@ -66,5 +87,30 @@ TestCase {
         // The corner cut off by the radius of 16 shows the sharp backdrop.
         verify(sharp(grey(image, 101, 51)), "corner: " + grey(image, 101, 51))
         verify(sharp(grey(image, 298, 248)), "corner: " + grey(image, 298, 248))
+    }
+
+    // On a page background the panels share one blurred copy of it: each must show its own part.
+    function test_panelShowsItsPartOfTheSharedBlur() {
+        AppTheme.mode = AppTheme.Dark
+        tryCompare(AppTheme, "darkness", 1)
+        stage.visible = false
+        page.visible = true
+        tryVerify(() => pageCard.panel.blurActive)
+        waitForRendering(page)
+        wait(100)
+        const image = grabImage(page)
+        // The glows change slowly: inside the panel the blurred background is close to the
+        // background just outside it.
+        for (const [inside, outside] of [[[64, 100], [56, 100]], [[216, 100], [224, 100]], [[140, 44], [140, 36]],
+                                         [[140, 156], [140, 164]]]) {
+            for (const channel of ["red", "green", "blue"]) {
+                const a = image[channel](inside[0], inside[1])
+                const b = image[channel](outside[0], outside[1])
+                verify(Math.abs(a - b) <= 8, channel + " at " + inside + ": " + a + " vs " + b)
+            }
+        }
+        page.visible = false
+        stage.visible = true
+        AppTheme.mode = AppTheme.Light
     }
 }

@@ -8,9 +8,11 @@ Rectangle {
 
     required property AppScope rootScope
 
-    color: AppTheme.mix("#F5F7FA", "#080810", AppTheme.darkness)
+    // Once the application shows, its pages paint the whole window: no second fill under them.
+    color: gate.ready ? "transparent" : AppTheme.mix("#F5F7FA", "#080810", AppTheme.darkness)
 
     AppBootstrapGate {
+        id: gate
         anchors.fill: parent
         rootScope: root.rootScope
         appComponent: Component {

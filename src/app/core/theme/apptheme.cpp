@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+
 namespace quorvel {
 
 namespace {

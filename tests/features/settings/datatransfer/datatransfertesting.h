@@ -36,15 +36,17 @@ struct StoredData {
 
 inline ApiConfig apiConfigRow(const char *id, qint64 createdAt, bool enabled = true)
 {
-    return {QString::fromLatin1(id), QStringLiteral("Config %1").arg(QLatin1String(id)), QStringLiteral("ENC:%1").arg(QLatin1String(id)),
-        QStringLiteral("https://api.example.com/v1"), QStringLiteral("model-x"), enabled, createdAt};
+    return {QString::fromLatin1(id), QStringLiteral("Config %1").arg(QLatin1String(id)),
+        QStringLiteral("ENC:%1").arg(QLatin1String(id)), QStringLiteral("https://api.example.com/v1"),
+        QStringLiteral("model-x"), enabled, createdAt};
 }
 
 inline PromptTemplate templateRow(const char *id, bool builtin, qint64 createdAt)
 {
     return {QString::fromLatin1(id), QStringLiteral("Template %1").arg(QLatin1String(id)),
         QStringLiteral(R"([{"role":"user","content":"{{originalPrompt}}"}])"), QStringLiteral("userOptimize"),
-        QStringLiteral("desc"), QStringLiteral("Quorvel"), QStringLiteral("2.0.0"), builtin, createdAt + 5, createdAt};
+        QStringLiteral("desc"), QStringLiteral("Quorvel"), QStringLiteral("2.0.0"), builtin, createdAt + 5,
+        createdAt};
 }
 
 inline OptimizationHistory historyRow(const QString &id, qint64 timestamp)
@@ -75,7 +77,7 @@ public:
 
     TransferFixture()
         : database(std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(
-              dir.filePath(QStringLiteral("quorvel.sqlite")), [this] { return now; })))
+            dir.filePath(QStringLiteral("quorvel.sqlite")), [this] { return now; })))
         , store(std::make_unique<BoxStore>())
     {
         store->init(dir.filePath(QStringLiteral("boxes")));

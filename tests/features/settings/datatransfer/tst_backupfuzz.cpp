@@ -47,7 +47,8 @@ QByteArray mutate(QByteArray text, QRandomGenerator &random)
                 qsizetype end = colon + 1;
                 while (end < text.size() && text[end] != ',' && text[end] != '}')
                     ++end;
-                text.replace(colon + 1, end - colon - 1, tokens[qsizetype(random.bounded(quint32(tokens.size())))]);
+                text.replace(
+                    colon + 1, end - colon - 1, tokens[qsizetype(random.bounded(quint32(tokens.size())))]);
             }
         }
         }
@@ -102,9 +103,11 @@ void TestBackupFuzz::everyInputEndsInAKnownOutcome()
         const Outcome outcome = outcomeOf(f.importFailure(text));
         ++counts[int(outcome)];
         if (outcome == Outcome::other)
-            QFAIL(qPrintable(QStringLiteral("unexpected failure kind for: ") + QString::fromLatin1(text.toPercentEncoding())));
+            QFAIL(qPrintable(QStringLiteral("unexpected failure kind for: ")
+                + QString::fromLatin1(text.toPercentEncoding())));
         if (outcome != Outcome::imported && !(f.stored() == before))
-            QFAIL(qPrintable(QStringLiteral("a failed import changed data: ") + QString::fromLatin1(text.toPercentEncoding())));
+            QFAIL(qPrintable(QStringLiteral("a failed import changed data: ")
+                + QString::fromLatin1(text.toPercentEncoding())));
     }
     // The mutations reach every outcome, so the loop tests more than the parser.
     QVERIFY(counts[int(Outcome::imported)] > 0);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -45,6 +46,7 @@ private slots:
     void importFailureTexts();
     void importRebuildsShownStateHoldersOnlyAfterSuccess();
     void progressClimbsWhileImporting();
+    void dialogPickerHandsOnTheScreensChoice();
 
 private:
     std::shared_ptr<DataTransferNotifier> makeNotifier(QDateTime localTime = {});
@@ -59,7 +61,8 @@ private:
 void TestDataTransferNotifier::init()
 {
     f_ = std::make_unique<TransferFixture>();
-    f_->insert({apiConfigRow("api-1", 100)}, {templateRow("t1", true, 10)}, {historyRow(QStringLiteral("h0"), 5)});
+    f_->insert(
+        {apiConfigRow("api-1", 100)}, {templateRow("t1", true, 10)}, {historyRow(QStringLiteral("h0"), 5)});
     picker_ = std::make_shared<FakePicker>();
     rebuilds_ = 0;
     states_.clear();
@@ -72,8 +75,9 @@ void TestDataTransferNotifier::cleanup()
 
 std::shared_ptr<DataTransferNotifier> TestDataTransferNotifier::makeNotifier(QDateTime localTime)
 {
-    auto useCases = std::make_shared<DataTransferUseCases>(f_->repository, picker_, std::make_shared<QtFileService>(),
-        [localTime] { return localTime.isValid() ? localTime : QDateTime::currentDateTime(); });
+    auto useCases
+        = std::make_shared<DataTransferUseCases>(f_->repository, picker_, std::make_shared<QtFileService>(),
+            [localTime] { return localTime.isValid() ? localTime : QDateTime::currentDateTime(); });
     auto notifier = std::make_shared<DataTransferNotifier>(useCases, [this] { ++rebuilds_; });
     connect(notifier.get(), &DataTransferNotifier::stateChanged, this,
         [this, n = notifier.get()] { states_.append(n->state()); });
@@ -93,7 +97,8 @@ void TestDataTransferNotifier::exportWritesTheNamedFileIntoTheChosenFolder_data(
 {
     QTest::addColumn<QDateTime>("localTime");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("padded") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)) << "quorvel_backup_2024-03-05_070809.json";
+    QTest::newRow("padded") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))
+                            << "quorvel_backup_2024-03-05_070809.json";
     QTest::newRow("end of year") << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))
                                  << "quorvel_backup_2025-12-31_235959.json";
 }
@@ -119,7 +124,8 @@ void TestDataTransferNotifier::cancelledChoicesChangeNothing()
 {
     const auto notifier = makeNotifier();
     const StoredData before = f_->stored();
-    for (const std::optional<QString> &choice : {std::optional<QString>(), std::optional<QString>(QString())}) {
+    for (const std::optional<QString> &choice :
+        {std::optional<QString>(), std::optional<QString>(QString())}) {
         picker_->directory = choice;
         picker_->file = choice;
         QVERIFY(!awaitTask(notifier->exportData()));
@@ -144,8 +150,10 @@ void TestDataTransferNotifier::failedWriteLeavesNoFile()
     }
 
     QVERIFY(failure);
-    QVERIFY(DataTransferNotifier::exportFailureMessage(failure).startsWith(QStringLiteral("Export failed: ")));
-    QVERIFY(!QFile::exists(QDir(*picker_->directory).filePath(QStringLiteral("quorvel_backup_2024-01-02_030405.json"))));
+    QVERIFY(
+        DataTransferNotifier::exportFailureMessage(failure).startsWith(QStringLiteral("Export failed: ")));
+    QVERIFY(!QFile::exists(
+        QDir(*picker_->directory).filePath(QStringLiteral("quorvel_backup_2024-01-02_030405.json"))));
     QCOMPARE(notifier->state(), DataTransferState {});
 }
 
@@ -155,8 +163,9 @@ void TestDataTransferNotifier::importFailureTexts_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("not JSON") << QByteArray("{\"version\": 1,") << "Invalid backup file";
     QTest::newRow("no data") << QByteArray(R"({"version": 1})") << "Invalid backup file";
-    QTest::newRow("record lacks a key") << QByteArray(R"({"version": 1, "data": {"histories": [{"id": "x"}]}})")
-                                        << R"(Import failed: Exception: histories[0]: missing "originalPrompt")";
+    QTest::newRow("record lacks a key")
+        << QByteArray(R"({"version": 1, "data": {"histories": [{"id": "x"}]}})")
+        << R"(Import failed: Exception: histories[0]: missing "originalPrompt")";
     QTest::newRow("data of the wrong type") << QByteArray(R"({"version": 1, "data": 3})")
                                             << R"(Import failed: Exception: "data" must be an object)";
 }
@@ -194,20 +203,21 @@ void TestDataTransferNotifier::importRebuildsShownStateHoldersOnlyAfterSuccess()
         overrideWithValue<BackupFilePicker>(backupFilePickerProvider, picker_)});
     const QPointer<QObject> shownList = scope.read(apiConfigListProvider).get();
     const QPointer<HistoryListNotifier> shownHistory = scope.read(historyListProvider).get();
+    const QPointer<QObject> shownEngine = scope.read(optimizationProvider).get();
     QTRY_COMPARE(shownHistory->count(), 1);
     const auto notifier = scope.read(dataTransferProvider);
     QSignalSpy imported(notifier.get(), &DataTransferNotifier::dataImported);
 
     picker_->file = writeBackup("not a backup");
     QVERIFY_THROWS_EXCEPTION(BackupFormatError, awaitTask(notifier->importData()));
-    QVERIFY(!shownList.isNull());
+    QVERIFY(!shownList.isNull() && !shownEngine.isNull());
 
     picker_->file = writeBackup(validBackup);
     QVERIFY(awaitTask(notifier->importData()));
 
     QCOMPARE(imported.count(), 1);
-    QVERIFY(shownList.isNull() && shownHistory.isNull());
-    QVERIFY(scope.contains(apiConfigListProvider));
+    QVERIFY(shownList.isNull() && shownHistory.isNull() && shownEngine.isNull());
+    QVERIFY(scope.contains(apiConfigListProvider) && scope.contains(optimizationProvider));
     // The new history list starts over from the merged table.
     QTRY_COMPARE(scope.read(historyListProvider)->count(), 2);
     // Nobody showed the template list, so nothing was built for it.
@@ -235,6 +245,34 @@ void TestDataTransferNotifier::progressClimbsWhileImporting()
     }
     QVERIFY(between);
     QCOMPARE(states_.last(), DataTransferState {});
+}
+
+void TestDataTransferNotifier::dialogPickerHandsOnTheScreensChoice()
+{
+    DataTransferFilePicker picker;
+    QVERIFY(!QCoro::waitFor(picker.pickDirectory())); // no dialog to ask: as if cancelled
+
+    QString answer;
+    connect(&picker, &DataTransferFilePicker::directoryRequested, this,
+        [&] { QTimer::singleShot(0, &picker, [&] { picker.complete(answer); }); });
+    answer = QStringLiteral("file:///tmp/my%20backups");
+    QCOMPARE(
+        QCoro::waitFor(picker.pickDirectory()), std::optional<QString>(QStringLiteral("/tmp/my backups")));
+    answer = QStringLiteral("/plain/path");
+    QCOMPARE(QCoro::waitFor(picker.pickDirectory()), std::optional<QString>(QStringLiteral("/plain/path")));
+    answer.clear();
+    QCOMPARE(QCoro::waitFor(picker.pickDirectory()), std::optional<QString>());
+
+    // A file request nobody answers is cancelled by the next request.
+    int fileRequests = 0;
+    connect(&picker, &DataTransferFilePicker::jsonFileRequested, this, [&] { ++fileRequests; });
+    QCoro::Task<std::optional<QString>> unanswered = picker.pickJsonFile();
+    QVERIFY(picker.pending());
+    answer = QStringLiteral("/next");
+    QCOMPARE(QCoro::waitFor(picker.pickDirectory()), std::optional<QString>(QStringLiteral("/next")));
+    QCOMPARE(QCoro::waitFor(std::move(unanswered)), std::optional<QString>());
+    QCOMPARE(fileRequests, 1);
+    QVERIFY(!picker.pending());
 }
 
 QTEST_GUILESS_MAIN(TestDataTransferNotifier)

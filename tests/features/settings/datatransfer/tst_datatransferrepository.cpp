@@ -83,7 +83,8 @@ void TestDataTransferRepository::exportListsTablesHistoryNewestFirstAndSelection
         historyIds << QString::fromStdString(h["id"].get<std::string>());
     QCOMPARE(historyIds, (QStringList {"h-new", "h-mid", "h-old"}));
     QCOMPARE(data["settings"].dump(),
-        std::string(R"({"selectedApiConfigId":"api-1","selectedUserTemplateId":"user-t","selectedSystemTemplateId":null})"));
+        std::string(
+            R"({"selectedApiConfigId":"api-1","selectedUserTemplateId":"user-t","selectedSystemTemplateId":null})"));
 }
 
 void TestDataTransferRepository::existingRecordsAreOverwrittenWithinTheirRules()
@@ -103,8 +104,10 @@ void TestDataTransferRepository::existingRecordsAreOverwrittenWithinTheirRules()
     // No creation time in the file: the time of the import.
     QCOMPARE(after.apiConfigs[1], (ApiConfig {"api-2", "A2", "K2", "B2", "M2", true, 5'000}));
     // A user template stays a user template and keeps its creation time; absent texts get their defaults.
-    QCOMPARE(after.templates[1], (PromptTemplate {"user-t", "T", "[]", "systemOptimize", "", "User", "1.0.0", false, 99, 20}));
-    QCOMPARE(after.histories[2], (OptimizationHistory {"h-old", "p", "o", "systemOptimize", "k", "x", 4, "{}"}));
+    QCOMPARE(after.templates[1],
+        (PromptTemplate {"user-t", "T", "[]", "systemOptimize", "", "User", "1.0.0", false, 99, 20}));
+    QCOMPARE(
+        after.histories[2], (OptimizationHistory {"h-old", "p", "o", "systemOptimize", "k", "x", 4, "{}"}));
 }
 
 void TestDataTransferRepository::newRecordsTakeTheirDefaults()
@@ -119,8 +122,10 @@ void TestDataTransferRepository::newRecordsTakeTheirDefaults()
 
     const StoredData after = f_->stored();
     QCOMPARE(after.apiConfigs.back(), (ApiConfig {"api-3", "A", "K", "B", "M", true, 8'000}));
-    QCOMPARE(after.templates[1], (PromptTemplate {"t-3", "T", "[]", "userOptimize", "", "User", "1.0.0", true, 99, 1}));
-    QCOMPARE(after.histories.front(), (OptimizationHistory {"h-3", "p", "o", "userOptimize", "k", "x", 4, "{}"}));
+    QCOMPARE(after.templates[1],
+        (PromptTemplate {"t-3", "T", "[]", "userOptimize", "", "User", "1.0.0", true, 99, 1}));
+    QCOMPARE(
+        after.histories.front(), (OptimizationHistory {"h-3", "p", "o", "userOptimize", "k", "x", 4, "{}"}));
 }
 
 void TestDataTransferRepository::selectionsFollowTheSettingsObject_data()
@@ -129,7 +134,8 @@ void TestDataTransferRepository::selectionsFollowTheSettingsObject_data()
     QTest::addColumn<QStringList>("expected"); // api, user, system; "-" for none
 
     QTest::newRow("empty data imports nothing") << QByteArray("{}") << QStringList {"api-1", "user-t", "-"};
-    QTest::newRow("null settings") << QByteArray(R"({"settings": null})") << QStringList {"api-1", "user-t", "-"};
+    QTest::newRow("null settings") << QByteArray(R"({"settings": null})")
+                                   << QStringList {"api-1", "user-t", "-"};
     QTest::newRow("null clears, absent stays")
         << QByteArray(R"({"settings": {"selectedApiConfigId": null}})") << QStringList {"-", "user-t", "-"};
     QTest::newRow("texts are stored")
@@ -159,38 +165,41 @@ void TestDataTransferRepository::rejectedFileChangesNothing_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<Failure>("failure");
 
-    QTest::newRow("invalid UTF-8")
-        << QByteArray(R"({"version": 1, "data": {"settings": {"selectedApiConfigId": "a)" "\xff\xfe" R"("}}})")
-        << Failure::invalidFile;
+    QTest::newRow("invalid UTF-8") << QByteArray(
+        R"({"version": 1, "data": {"settings": {"selectedApiConfigId": "a)"
+        "\xff\xfe"
+        R"("}}})") << Failure::invalidFile;
     QTest::newRow("invalid JSON") << backupWith(",") << Failure::invalidFile;
     QTest::newRow("no version") << QByteArray(R"({"data": {"settings": {"selectedApiConfigId": "x"}}})")
                                 << Failure::invalidFile;
     QTest::newRow("no data") << QByteArray(R"({"version": 1})") << Failure::invalidFile;
     QTest::newRow("top level not an object") << QByteArray("[1]") << Failure::importFailed;
-    QTest::newRow("data not an object") << QByteArray(R"({"version": 1, "data": []})") << Failure::importFailed;
-    QTest::newRow("version is text") << QByteArray(R"({"version": "1", "data": {}})") << Failure::importFailed;
+    QTest::newRow("data not an object")
+        << QByteArray(R"({"version": 1, "data": []})") << Failure::importFailed;
+    QTest::newRow("version is text") << QByteArray(R"({"version": "1", "data": {}})")
+                                     << Failure::importFailed;
     QTest::newRow("templates not a list") << backupWith(R"(, "templates": {})") << Failure::importFailed;
     QTest::newRow("record not an object") << backupWith(R"(, "histories": [3])") << Failure::importFailed;
-    QTest::newRow("last record lacks a key")
-        << backupWith(R"(, "histories": [{"id": "h9", "originalPrompt": "p", "optimizedPrompt": "o",
+    QTest::newRow("last record lacks a key") << backupWith(
+        R"(, "histories": [{"id": "h9", "originalPrompt": "p", "optimizedPrompt": "o",
                "type": "t", "modelKey": "m", "templateId": "x", "timestamp": 1},
                {"id": "h10", "originalPrompt": "p", "optimizedPrompt": "o", "type": "t", "modelKey": "m",
-               "templateId": "x"}])")
-        << Failure::importFailed;
-    QTest::newRow("required key null") << backupWith(R"(, "histories": [{"id": null}])") << Failure::importFailed;
-    QTest::newRow("fractional time")
-        << backupWith(R"(, "templates": [{"id": "t9", "name": "n", "content": "c", "templateType": "t",
+               "templateId": "x"}])") << Failure::importFailed;
+    QTest::newRow("required key null")
+        << backupWith(R"(, "histories": [{"id": null}])") << Failure::importFailed;
+    QTest::newRow("fractional time") << backupWith(
+        R"(, "templates": [{"id": "t9", "name": "n", "content": "c", "templateType": "t",
                "lastModified": 1.5, "createdAt": 1}])")
-        << Failure::importFailed;
-    QTest::newRow("new template without creation time")
-        << backupWith(R"(, "templates": [{"id": "t9", "name": "n", "content": "c", "templateType": "t",
-               "lastModified": 1}])")
-        << Failure::importFailed;
+                                     << Failure::importFailed;
+    QTest::newRow("new template without creation time") << backupWith(
+        R"(, "templates": [{"id": "t9", "name": "n", "content": "c", "templateType": "t",
+               "lastModified": 1}])") << Failure::importFailed;
     QTest::newRow("enabled flag as number")
         << QByteArray(R"({"version": 1, "data": {"apiConfigs": [{"id": "a", "name": "N", "apiKey": "K",
                "baseUrl": "B", "modelId": "M", "isEnabled": 1}]}})")
         << Failure::importFailed;
-    QTest::newRow("selection is a number") << backupWith("").replace("\"new-api\"}", "5}") << Failure::importFailed;
+    QTest::newRow("selection is a number")
+        << backupWith("").replace("\"new-api\"}", "5}") << Failure::importFailed;
 }
 
 void TestDataTransferRepository::rejectedFileChangesNothing()

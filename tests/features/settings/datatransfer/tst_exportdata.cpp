@@ -22,9 +22,9 @@ void TestExportData::writesKeysInFormatOrderWithTwoSpaceIndent()
     // Plain JSON objects sort their keys; the document must not.
     data.apiConfigs.push_back(nlohmann::json {{"createdAt", 5}, {"isEnabled", true}, {"modelId", "m"},
         {"baseUrl", "b"}, {"apiKey", "k"}, {"name", "n"}, {"id", "a"}});
-    data.histories.push_back(nlohmann::json {{"metadata", "{}"}, {"timestamp", 9}, {"templateId", "t"},
-        {"modelKey", "m"}, {"type", "userOptimize"}, {"optimizedPrompt", "o"}, {"originalPrompt", "p"},
-        {"id", "h"}});
+    data.histories.push_back(
+        nlohmann::json {{"metadata", "{}"}, {"timestamp", 9}, {"templateId", "t"}, {"modelKey", "m"},
+            {"type", "userOptimize"}, {"optimizedPrompt", "o"}, {"originalPrompt", "p"}, {"id", "h"}});
     data.settings.set(QStringLiteral("selectedApiConfigId"), QStringLiteral("a"));
     data.settings.set(QStringLiteral("selectedUserTemplateId"), std::nullopt);
     data.settings.set(QStringLiteral("selectedSystemTemplateId"), QStringLiteral("s"));
@@ -74,8 +74,10 @@ void TestExportData::recordByRecordTextEqualsTheDocument()
     data.exportedAt = 3;
     data.appVersion = QStringLiteral("x\"y");
     for (int i = 0; i < 3; ++i) {
-        data.apiConfigs.push_back(nlohmann::json {{"id", std::to_string(i)}, {"name", "a\nb"}, {"extra", {1, 2}}});
-        data.histories.push_back(nlohmann::json {{"metadata", "{\"k\": [1]}"}, {"id", "h"}, {"timestamp", -i}});
+        data.apiConfigs.push_back(
+            nlohmann::json {{"id", std::to_string(i)}, {"name", "a\nb"}, {"extra", {1, 2}}});
+        data.histories.push_back(
+            nlohmann::json {{"metadata", "{\"k\": [1]}"}, {"id", "h"}, {"timestamp", -i}});
     }
     data.settings.set(QStringLiteral("selectedApiConfigId"), std::nullopt);
     TransferProgress progress;
@@ -90,7 +92,8 @@ void TestExportData::recordByRecordTextEqualsTheDocument()
 
 void TestExportData::sparseFileGetsDefaults()
 {
-    const ExportData data = ExportData::fromJson(ExportData::parse(R"({"version": null, "data": {"settings": null}})"));
+    const ExportData data
+        = ExportData::fromJson(ExportData::parse(R"({"version": null, "data": {"settings": null}})"));
     QCOMPARE(data.version, qint64(1));
     QCOMPARE(data.appVersion, QStringLiteral("unknown"));
     QCOMPARE(data.exportedAt, qint64(0));

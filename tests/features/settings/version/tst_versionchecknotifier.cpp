@@ -5,8 +5,10 @@
 #include "platform/fakeplatformservices.h"
 #include "settingskeys.h"
 #include "versionchecknotifier.h"
+#include "versioncheckproviders.h"
 #include "versionrepository.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,9 +22,8 @@ constexpr qint64 t0 = 1'700'000'000'000;
 
 QByteArray versionBody(qint64 code)
 {
-    return R"({"Quorvel": {"versionCode": )" + QByteArray::number(code)
-        + R"(, "versionName": "v)" + QByteArray::number(code)
-        + R"(", "downloadUrl": "https://example.com/d", "updateMsg": "notes"}})";
+    return R"({"Quorvel": {"versionCode": )" + QByteArray::number(code) + R"(, "versionName": "v)"
+        + QByteArray::number(code) + R"(", "downloadUrl": "https://example.com/d", "updateMsg": "notes"}})";
 }
 
 } // namespace
@@ -43,6 +44,7 @@ private slots:
     void ignoreUpdateStoresBothKeys();
     void ignoredUpdateInfoCountsWholeDaysLeft_data();
     void ignoredUpdateInfoCountsWholeDaysLeft();
+    void providerChecksTheInstallationsServerWithTheOpenBox();
     void onlyWebAddressesAreOpened_data();
     void onlyWebAddressesAreOpened();
 
@@ -83,10 +85,12 @@ void TestVersionCheckNotifier::cleanup()
 
 std::unique_ptr<VersionCheckNotifier> TestVersionCheckNotifier::notifier()
 {
-    auto repository = std::make_shared<VersionRepository>(std::make_shared<QNetworkAccessManager>(), server_->host());
+    auto repository
+        = std::make_shared<VersionRepository>(std::make_shared<QNetworkAccessManager>(), server_->host());
     auto packageInfo = std::make_shared<FakePackageInfo>(); // build 215
-    auto result = std::make_unique<VersionCheckNotifier>(std::make_shared<CheckVersionUseCase>(repository, packageInfo),
-        box_, launcher_, [this] { return now_; });
+    auto result = std::make_unique<VersionCheckNotifier>(
+        std::make_shared<CheckVersionUseCase>(repository, packageInfo), box_, launcher_,
+        [this] { return now_; });
     connect(result.get(), &VersionCheckNotifier::stateChanged, this,
         [this, n = result.get()] { states_.append(n->state()); });
     return result;
@@ -132,10 +136,13 @@ void TestVersionCheckNotifier::postponementHidesOnlyThatVersionFromAutomaticChec
     QTest::addColumn<bool>("forceCheck");
     QTest::addColumn<VersionCheckStatus>("status");
     QTest::newRow("automatic, within 72 h") << 1 * hour << qint64(216) << false << VersionCheckStatus::idle;
-    QTest::newRow("automatic, 1 ms before the end") << 72 * hour - 1 << qint64(216) << false << VersionCheckStatus::idle;
-    QTest::newRow("automatic, exactly 72 h later") << 72 * hour << qint64(216) << false << VersionCheckStatus::hasUpdate;
+    QTest::newRow("automatic, 1 ms before the end")
+        << 72 * hour - 1 << qint64(216) << false << VersionCheckStatus::idle;
+    QTest::newRow("automatic, exactly 72 h later")
+        << 72 * hour << qint64(216) << false << VersionCheckStatus::hasUpdate;
     QTest::newRow("forced, within 72 h") << 1 * hour << qint64(216) << true << VersionCheckStatus::hasUpdate;
-    QTest::newRow("automatic, a newer version") << 1 * hour << qint64(217) << false << VersionCheckStatus::hasUpdate;
+    QTest::newRow("automatic, a newer version")
+        << 1 * hour << qint64(217) << false << VersionCheckStatus::hasUpdate;
 }
 
 void TestVersionCheckNotifier::postponementHidesOnlyThatVersionFromAutomaticChecks()
@@ -173,8 +180,10 @@ void TestVersionCheckNotifier::ignoreUpdateStoresBothKeys()
     QVERIFY(n->state().isIgnored);
     QCOMPARE(n->state().triggeredBy, std::optional(VersionCheckTrigger::manual));
     QCOMPARE(n->state().versionInfo, shown);
-    QCOMPARE(box_->getOptionalInt(QString::fromLatin1(VersionUpdateKeys::ignoreTimestamp)), std::optional(t0));
-    QCOMPARE(box_->getOptionalInt(QString::fromLatin1(VersionUpdateKeys::ignoredVersion)), std::optional(qint64(216)));
+    QCOMPARE(
+        box_->getOptionalInt(QString::fromLatin1(VersionUpdateKeys::ignoreTimestamp)), std::optional(t0));
+    QCOMPARE(box_->getOptionalInt(QString::fromLatin1(VersionUpdateKeys::ignoredVersion)),
+        std::optional(qint64(216)));
 
     now_ += 71 * hour;
     QCoro::waitFor(n->checkVersion(VersionCheckTrigger::automatic));
@@ -211,6 +220,33 @@ void TestVersionCheckNotifier::ignoredUpdateInfoCountsWholeDaysLeft()
         QVERIFY(!info);
     else
         QCOMPARE(info, std::optional(std::pair {qint64(216), days}));
+}
+
+void TestVersionCheckNotifier::providerChecksTheInstallationsServerWithTheOpenBox()
+{
+    auto installation = std::make_shared<InstallationSettings>();
+    installation->updateServer = server_->host();
+    auto packageInfo = std::make_shared<FakePackageInfo>();
+    packageInfo->build = QStringLiteral("not a number");
+    const auto scopeWith = [&](std::shared_ptr<BoxStore> store) {
+        return std::make_unique<ProviderContainer>(
+            std::vector {overrideWithValue(boxStoreProvider, std::move(store)),
+                overrideWithValue(installationSettingsProvider, installation),
+                overrideWithValue<PackageInfo>(packageInfoProvider, packageInfo)});
+    };
+    QVERIFY_THROWS_EXCEPTION(
+        UnimplementedError, (void)scopeWith(std::make_shared<BoxStore>())->read(versionCheckProvider));
+
+    postpone(3, QDateTime::currentMSecsSinceEpoch());
+    const auto scope = scopeWith(std::shared_ptr<BoxStore>(store_.get(), [](BoxStore *) {}));
+    const auto n = scope->read(versionCheckProvider);
+    QVERIFY(n->state().isIgnored);
+    server_->enqueue(HttpScript::json(200, "OK", versionBody(1)));
+
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::manual, true));
+
+    QCOMPARE(n->state().status, VersionCheckStatus::hasUpdate);
+    QCOMPARE(server_->requests().size(), 1);
 }
 
 void TestVersionCheckNotifier::onlyWebAddressesAreOpened_data()

@@ -16,15 +16,18 @@ namespace {
 QByteArray versionBody(const QByteArray &code, const QByteArray &extra = {})
 {
     return R"({"Other": {"versionCode": 999}, "Quorvel": {"versionCode": )" + code
-        + R"(, "versionName": "2.1.6", "downloadUrl": "https://example.com/quorvel.exe", "updateMsg": "修复")" + extra
-        + "}}";
+        + R"(, "versionName": "2.1.6", "downloadUrl": "https://example.com/quorvel.exe", "updateMsg": "修复")"
+        + extra + "}}";
 }
 
 /// @brief Package information whose read fails.
 class BrokenPackageInfo final : public PackageInfo {
 public:
     [[nodiscard]] QString versionName() const override { return {}; }
-    [[nodiscard]] QString buildNumber() const override { throw AppException(QStringLiteral("no version resource")); }
+    [[nodiscard]] QString buildNumber() const override
+    {
+        throw AppException(QStringLiteral("no version resource"));
+    }
 };
 
 } // namespace
@@ -44,7 +47,8 @@ private slots:
     void failuresBecomeErrorResults();
 
 private:
-    [[nodiscard]] std::shared_ptr<VersionRepository> repository(HttpTimeouts timeouts = VersionRepository::defaultTimeouts)
+    [[nodiscard]] std::shared_ptr<VersionRepository> repository(
+        HttpTimeouts timeouts = VersionRepository::defaultTimeouts)
     {
         return std::make_shared<VersionRepository>(network_, server_->host() + "/", timeouts);
     }
@@ -82,10 +86,14 @@ void TestVersionRepository::anythingElseGivesNone_data()
     QTest::newRow("not JSON") << 200 << QByteArray("<html>");
     QTest::newRow("a list") << 200 << QByteArray("[]");
     QTest::newRow("no entry") << 200 << QByteArray(R"({"quorvel": {}})");
-    QTest::newRow("missing field") << 200 << QByteArray(R"({"Quorvel": {"versionCode": 216, "versionName": "x", "downloadUrl": "y"}})");
+    QTest::newRow("missing field")
+        << 200 << QByteArray(R"({"Quorvel": {"versionCode": 216, "versionName": "x", "downloadUrl": "y"}})");
     QTest::newRow("code is text") << 200 << versionBody("\"216\"");
     QTest::newRow("code out of range") << 200 << versionBody("1e300");
-    QTest::newRow("message is null") << 200 << QByteArray(R"({"Quorvel": {"versionCode": 1, "versionName": "x", "downloadUrl": "y", "updateMsg": null}})");
+    QTest::newRow("message is null")
+        << 200
+        << QByteArray(
+               R"({"Quorvel": {"versionCode": 1, "versionName": "x", "downloadUrl": "y", "updateMsg": null}})");
 }
 
 void TestVersionRepository::anythingElseGivesNone()
@@ -104,7 +112,8 @@ void TestVersionRepository::silentServerTimesOut()
     QElapsedTimer clock;
     clock.start();
 
-    QVERIFY(!QCoro::waitFor(repository({std::chrono::milliseconds(300), std::chrono::milliseconds(300)})->fetchLatestVersion()));
+    QVERIFY(!QCoro::waitFor(
+        repository({std::chrono::milliseconds(300), std::chrono::milliseconds(300)})->fetchLatestVersion()));
     QVERIFY(clock.elapsed() < 4'000);
 }
 
@@ -130,11 +139,12 @@ void TestVersionRepository::comparesWithTheOwnBuildNumber()
     auto packageInfo = std::make_shared<FakePackageInfo>();
     packageInfo->build = ownBuild;
 
-    const VersionCheckResult result = QCoro::waitFor(CheckVersionUseCase(repository(), packageInfo).execute());
+    const VersionCheckResult result
+        = QCoro::waitFor(CheckVersionUseCase(repository(), packageInfo).execute());
 
-    const VersionCheckResult expected = hasUpdate
-        ? VersionCheckResult::withUpdate({serverCode.toLongLong(), "2.1.6", "https://example.com/quorvel.exe", "修复"})
-        : VersionCheckResult::noUpdate;
+    const VersionCheckResult expected = hasUpdate ? VersionCheckResult::withUpdate({serverCode.toLongLong(),
+                                            "2.1.6", "https://example.com/quorvel.exe", "修复"})
+                                                  : VersionCheckResult::noUpdate;
     QVERIFY(result == expected);
 }
 

@@ -3,63 +3,65 @@ import Quorvel.Glass
 import Qt5Compat.GraphicalEffects
 
 // What lies behind this item on its backdrop, Gaussian-blurred with `sigma` and clipped to a
-// rounded rectangle. The backdrop is sampled at a reduced resolution (a large blur hides it),
-// which keeps the kernel small enough to scroll smoothly.
+// rounded rectangle. Over a page background the blurred background is shared: it is made once
+// per sigma and each panel only shows its part of it. Other backdrops (the page behind a dialog,
+// one set by hand) are blurred here, around this panel, every frame they change.
 Item {
     id: blur
 
     property Item backdrop: null
     property real sigma: 20
     property real radius: 16
-    readonly property bool active: region.effectiveBackdrop !== null && sigma > 0 && width > 0 && height > 0
+    readonly property bool active: region.effectiveBackdrop !== null && region.inWindow && sigma > 0 && width > 0
+                                   && height > 0
     readonly property alias effectiveBackdrop: region.effectiveBackdrop
-
-    // Texels per logical pixel: sigma 20 blurs at a quarter, 12 to 15 at a third.
-    readonly property int downsample: Math.max(1, Math.min(4, Math.floor(sigma / 4)))
-    readonly property real texelSigma: sigma / downsample
-    readonly property int kernelRadius: Math.max(1, Math.ceil(texelSigma * 3))
+    readonly property Item shared: {
+        const owner = region.backdropOwner
+        return owner && sigma > 0 && typeof owner.blurredBackdrop === "function" ? owner.blurredBackdrop(sigma) : null
+    }
 
     BackdropRegion {
         id: region
         anchors.fill: parent
         backdrop: blur.backdrop
-        // Three sigmas around the panel: enough for the blur at its edges to see the neighbourhood.
-        margin: Math.ceil(blur.sigma * 3)
+        // Three sigmas around the panel, for a blur of its own to see the neighbourhood.
+        margin: blur.shared ? 0 : Math.ceil(blur.sigma * 3)
     }
 
+    // Over a page background: this panel's part of the shared blurred background. It is not cut
+    // to the rounding: the blurred glows differ from the glows themselves by a level or two at
+    // most, so past the corners it cannot be told from the page, and a mask pass per panel is the
+    // dearest step of the blur on a software rasteriser.
     ShaderEffectSource {
-        id: sampled
-        visible: false
+        id: sharedPart
+        objectName: "sharedBlurPart"
+        visible: blur.active && blur.shared !== null
         live: true
-        sourceItem: blur.active ? region.effectiveBackdrop : null
-        sourceRect: region.sourceRect
-        width: Math.max(1, Math.ceil(region.sourceRect.width / blur.downsample))
-        height: Math.max(1, Math.ceil(region.sourceRect.height / blur.downsample))
-        textureSize: Qt.size(width, height)
+        sourceItem: blur.active && blur.shared ? blur.shared.output : null
+        sourceRect: blur.shared ? Qt.rect(region.itemRect.x / blur.shared.downsample,
+                                          region.itemRect.y / blur.shared.downsample,
+                                          region.itemRect.width / blur.shared.downsample,
+                                          region.itemRect.height / blur.shared.downsample) : Qt.rect(0, 0, 0, 0)
+        width: blur.width
+        height: blur.height
         smooth: true
     }
 
-    GaussianBlur {
-        id: blurred
-        visible: false
-        width: sampled.width
-        height: sampled.height
-        source: sampled
-        deviation: blur.texelSigma
-        radius: blur.kernelRadius
-        samples: blur.kernelRadius * 2 + 1
-        transparentBorder: false
-        cached: false
+    // Elsewhere: the neighbourhood blurred here, then this panel's part of it.
+    BackdropBlurLayer {
+        id: own
+        source: blur.active && !blur.shared ? region.effectiveBackdrop : null
+        sourceRect: region.sourceRect
+        sigma: blur.sigma
     }
 
-    // The panel's own part of the blurred neighbourhood.
     ShaderEffectSource {
-        id: cropped
+        id: ownPart
         visible: false
         live: true
-        sourceItem: blur.active ? blurred : null
-        sourceRect: Qt.rect(region.innerRect.x / blur.downsample, region.innerRect.y / blur.downsample,
-                            region.innerRect.width / blur.downsample, region.innerRect.height / blur.downsample)
+        sourceItem: blur.active && !blur.shared ? own.output : null
+        sourceRect: Qt.rect(region.innerRect.x / own.downsample, region.innerRect.y / own.downsample,
+                            region.innerRect.width / own.downsample, region.innerRect.height / own.downsample)
         width: blur.width
         height: blur.height
         smooth: true
@@ -76,8 +78,8 @@ Item {
     OpacityMask {
         objectName: "backdropBlurMask"
         anchors.fill: parent
-        visible: blur.active
-        source: cropped
+        visible: blur.active && !blur.shared
+        source: blur.shared ? null : ownPart
         maskSource: shape
     }
 }

@@ -21,6 +21,9 @@ Item {
         // Drawn once into a texture (again only when the theme or the size changes): every frame
         // and every glass panel's sample then cost one textured quad instead of four gradients.
         layer.enabled: true
+        // Glass panels sample it at a fraction of its size: mipmaps keep that sampling smooth.
+        layer.mipmap: true
+        layer.smooth: true
 
         Rectangle {
             objectName: "glassBase"
@@ -62,6 +65,28 @@ Item {
     Item {
         id: contentLayer
         anchors.fill: parent
+    }
+
+    // The background blurred with `sigma`, made on first request and kept: glass panels on this
+    // background show their part of it (BackdropBlur) instead of blurring it again.
+    function blurredBackdrop(sigma) {
+        const key = "sigma" + sigma
+        if (!_blurred[key])
+            _blurred[key] = sharedBlur.createObject(background, {
+                                                        "sigma": sigma
+                                                    })
+        return _blurred[key]
+    }
+
+    property var _blurred: ({})
+
+    Component {
+        id: sharedBlur
+
+        BackdropBlurLayer {
+            source: backdropLayer
+            cached: true
+        }
     }
 
     function _adopt() {

@@ -26,15 +26,12 @@ void BackdropRegion::setMargin(qreal margin)
     updateRegion();
 }
 
-QQuickItem *BackdropRegion::findBackdrop(const QQuickItem *item)
+QQuickItem *BackdropRegion::findBackdropOwner(const QQuickItem *item)
 {
-    for (const QQuickItem *ancestor = item ? item->parentItem() : nullptr; ancestor;
-         ancestor = ancestor->parentItem()) {
+    for (QQuickItem *ancestor = item ? item->parentItem() : nullptr; ancestor; ancestor = ancestor->parentItem()) {
         const QVariant published = ancestor->property("glassBackdrop");
-        if (!published.isValid())
-            continue;
-        if (auto *backdrop = published.value<QQuickItem *>())
-            return backdrop;
+        if (published.isValid() && published.value<QQuickItem *>())
+            return ancestor;
     }
     return nullptr;
 }
@@ -81,9 +78,12 @@ void BackdropRegion::watchWindow(QQuickWindow *window)
 
 void BackdropRegion::resolveBackdrop()
 {
-    QQuickItem *next = backdrop_ ? backdrop_.data() : findBackdrop(this);
-    if (next != effective_) {
+    QQuickItem *owner = backdrop_ ? nullptr : findBackdropOwner(this);
+    QQuickItem *next = backdrop_ ? backdrop_.data()
+                                 : (owner ? owner->property("glassBackdrop").value<QQuickItem *>() : nullptr);
+    if (next != effective_ || owner != owner_) {
         effective_ = next;
+        owner_ = owner;
         Q_EMIT effectiveBackdropChanged();
     }
     updateRegion();
@@ -93,18 +93,26 @@ void BackdropRegion::updateRegion()
 {
     QRectF source;
     QRectF inner;
+    QRectF mine;
     if (effective_ && isComponentComplete()) {
         const QRectF bounds(0, 0, effective_->width(), effective_->height());
-        const QRectF mine = mapRectToItem(effective_, QRectF(0, 0, width(), height()));
+        mine = mapRectToItem(effective_, QRectF(0, 0, width(), height()));
         source = mine.adjusted(-margin_, -margin_, margin_, margin_).intersected(bounds);
         if (source.isEmpty())
             source = QRectF();
         inner = QRectF(mine.topLeft() - source.topLeft(), mine.size());
     }
-    if (source == sourceRect_ && inner == innerRect_)
+    bool inWindow = false;
+    if (const QQuickWindow *shown = window()) {
+        const QRectF scene = mapRectToScene(QRectF(0, 0, width(), height()));
+        inWindow = scene.intersects(QRectF(0, 0, shown->width(), shown->height()));
+    }
+    if (source == sourceRect_ && inner == innerRect_ && mine == itemRect_ && inWindow == inWindow_)
         return;
     sourceRect_ = source;
     innerRect_ = inner;
+    itemRect_ = mine;
+    inWindow_ = inWindow;
     Q_EMIT regionChanged();
 }
 

@@ -19,11 +19,18 @@ class BackdropRegion : public QQuickItem {
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
     Q_PROPERTY(QQuickItem *effectiveBackdrop READ effectiveBackdrop NOTIFY effectiveBackdropChanged)
+    /// The ancestor that published the backdrop (null for a `backdrop` set by hand): it may offer
+    /// a ready-blurred copy of it (`blurredBackdrop(sigma)`).
+    Q_PROPERTY(QQuickItem *backdropOwner READ backdropOwner NOTIFY effectiveBackdropChanged)
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
     /// In the backdrop's coordinates.
     Q_PROPERTY(QRectF sourceRect READ sourceRect NOTIFY regionChanged)
     /// This item's bounds inside `sourceRect` (relative to its top left), in backdrop pixels.
     Q_PROPERTY(QRectF innerRect READ innerRect NOTIFY regionChanged)
+    /// This item's bounds in the backdrop's coordinates.
+    Q_PROPERTY(QRectF itemRect READ itemRect NOTIFY regionChanged)
+    /// Whether any of it is inside the window: a panel scrolled out of sight needs no blur.
+    Q_PROPERTY(bool inWindow READ inWindow NOTIFY regionChanged)
 
 public:
     explicit BackdropRegion(QQuickItem *parent = nullptr);
@@ -31,13 +38,16 @@ public:
     [[nodiscard]] QQuickItem *backdrop() const { return backdrop_; }
     void setBackdrop(QQuickItem *backdrop);
     [[nodiscard]] QQuickItem *effectiveBackdrop() const { return effective_; }
+    [[nodiscard]] QQuickItem *backdropOwner() const { return owner_; }
     [[nodiscard]] qreal margin() const { return margin_; }
     void setMargin(qreal margin);
     [[nodiscard]] QRectF sourceRect() const { return sourceRect_; }
     [[nodiscard]] QRectF innerRect() const { return innerRect_; }
+    [[nodiscard]] QRectF itemRect() const { return itemRect_; }
+    [[nodiscard]] bool inWindow() const { return inWindow_; }
 
-    /// The `glassBackdrop` of the nearest ancestor of `item` that publishes one, else null.
-    [[nodiscard]] static QQuickItem *findBackdrop(const QQuickItem *item);
+    /// The nearest ancestor of `item` that publishes a `glassBackdrop`, else null.
+    [[nodiscard]] static QQuickItem *findBackdropOwner(const QQuickItem *item);
 
 Q_SIGNALS:
     void backdropChanged();
@@ -57,11 +67,14 @@ private:
 
     QPointer<QQuickItem> backdrop_;
     QPointer<QQuickItem> effective_;
+    QPointer<QQuickItem> owner_;
     QPointer<QQuickWindow> window_;
     QMetaObject::Connection frameConnection_;
     qreal margin_ = 0.0;
     QRectF sourceRect_;
     QRectF innerRect_;
+    QRectF itemRect_;
+    bool inWindow_ = false;
 };
 
 } // namespace quorvel

@@ -88,7 +88,9 @@ Item {
         objectName: "toastCountdownFill"
         anchors.fill: box
         visible: toast.showsFill
-        layer.enabled: visible
+        // Only while the fill is narrower than the rounding does the box's curve need to cut it;
+        // wider, its rounded left end is the box's own.
+        layer.enabled: visible && fill.reach < 2 * box.radius
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: fillLayer.width
@@ -100,6 +102,7 @@ Item {
         // Its right end is rounded like the box; while it is narrower than that rounding it
         // reaches out to the left, where the box's own curve cuts it.
         Rectangle {
+            id: fill
             readonly property real reach: fillLayer.width * toast.countdown
             x: reach - width
             width: Math.max(reach, 2 * box.radius)

@@ -18,7 +18,9 @@ using Json = nlohmann::json;
 class RecordReader {
 public:
     RecordReader(const Json &record, const char *list, std::size_t index)
-        : record_(record), list_(list), index_(index)
+        : record_(record)
+        , list_(list)
+        , index_(index)
     { }
 
     [[nodiscard]] const std::string &text(const char *key) const
@@ -76,7 +78,10 @@ private:
                 && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()));
     }
 
-    [[nodiscard]] QString where() const { return QStringLiteral("%1[%2]").arg(QLatin1String(list_)).arg(index_); }
+    [[nodiscard]] QString where() const
+    {
+        return QStringLiteral("%1[%2]").arg(QLatin1String(list_)).arg(index_);
+    }
 
     [[nodiscard]] const Json &required(const char *key) const
     {
@@ -148,10 +153,12 @@ void mergeApiConfigs(SQLite::Database &db, const std::vector<Json> &records, qin
 {
     TableStatements sql {
         {db, R"(SELECT 1 FROM "api_configs" WHERE "id" = ?)"},
-        {db, R"(INSERT INTO "api_configs" ("id", "name", "api_key", "base_url", "model_id", "is_enabled", )"
-             R"("created_at") VALUES (?, ?, ?, ?, ?, ?, ?))"},
-        {db, R"(UPDATE "api_configs" SET "name" = ?, "api_key" = ?, "base_url" = ?, "model_id" = ?, )"
-             R"("is_enabled" = ?, "created_at" = ? WHERE "id" = ?)"},
+        {db,
+            R"(INSERT INTO "api_configs" ("id", "name", "api_key", "base_url", "model_id", "is_enabled", )"
+            R"("created_at") VALUES (?, ?, ?, ?, ?, ?, ?))"},
+        {db,
+            R"(UPDATE "api_configs" SET "name" = ?, "api_key" = ?, "base_url" = ?, "model_id" = ?, )"
+            R"("is_enabled" = ?, "created_at" = ? WHERE "id" = ?)"},
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecordReader r(records[i], "apiConfigs", i);
@@ -166,20 +173,24 @@ void mergeApiConfigs(SQLite::Database &db, const std::vector<Json> &records, qin
             execute(sql.update, name, apiKey, baseUrl, modelId, isEnabled,
                 static_cast<int64_t>(r.integer("createdAt", importTime)), id);
         else
-            execute(sql.insert, id, name, apiKey, baseUrl, modelId, isEnabled, static_cast<int64_t>(importTime));
+            execute(
+                sql.insert, id, name, apiKey, baseUrl, modelId, isEnabled, static_cast<int64_t>(importTime));
         progress.report(++done);
     }
 }
 
-void mergeTemplates(SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
+void mergeTemplates(
+    SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
 {
     TableStatements sql {
         {db, R"(SELECT 1 FROM "prompt_templates" WHERE "id" = ?)"},
-        {db, R"(INSERT INTO "prompt_templates" ("id", "name", "content", "template_type", "description", )"
-             R"("author", "version", "is_builtin", "last_modified", "created_at") )"
-             R"(VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"},
-        {db, R"(UPDATE "prompt_templates" SET "name" = ?, "content" = ?, "template_type" = ?, )"
-             R"("description" = ?, "author" = ?, "version" = ?, "last_modified" = ? WHERE "id" = ?)"},
+        {db,
+            R"(INSERT INTO "prompt_templates" ("id", "name", "content", "template_type", "description", )"
+            R"("author", "version", "is_builtin", "last_modified", "created_at") )"
+            R"(VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"},
+        {db,
+            R"(UPDATE "prompt_templates" SET "name" = ?, "content" = ?, "template_type" = ?, )"
+            R"("description" = ?, "author" = ?, "version" = ?, "last_modified" = ? WHERE "id" = ?)"},
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecordReader r(records[i], "templates", i);
@@ -204,14 +215,17 @@ void mergeTemplates(SQLite::Database &db, const std::vector<Json> &records, cons
     }
 }
 
-void mergeHistories(SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
+void mergeHistories(
+    SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
 {
     TableStatements sql {
         {db, R"(SELECT 1 FROM "optimization_histories" WHERE "id" = ?)"},
-        {db, R"(INSERT INTO "optimization_histories" ("id", "original_prompt", "optimized_prompt", "type", )"
-             R"("model_key", "template_id", "timestamp", "metadata") VALUES (?, ?, ?, ?, ?, ?, ?, ?))"},
-        {db, R"(UPDATE "optimization_histories" SET "original_prompt" = ?, "optimized_prompt" = ?, "type" = ?, )"
-             R"("model_key" = ?, "template_id" = ?, "timestamp" = ?, "metadata" = ? WHERE "id" = ?)"},
+        {db,
+            R"(INSERT INTO "optimization_histories" ("id", "original_prompt", "optimized_prompt", "type", )"
+            R"("model_key", "template_id", "timestamp", "metadata") VALUES (?, ?, ?, ?, ?, ?, ?, ?))"},
+        {db,
+            R"(UPDATE "optimization_histories" SET "original_prompt" = ?, "optimized_prompt" = ?, "type" = ?, )"
+            R"("model_key" = ?, "template_id" = ?, "timestamp" = ?, "metadata" = ? WHERE "id" = ?)"},
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecordReader r(records[i], "histories", i);
@@ -224,9 +238,11 @@ void mergeHistories(SQLite::Database &db, const std::vector<Json> &records, cons
         const auto timestamp = static_cast<int64_t>(r.integer("timestamp"));
         const std::string metadata = r.text("metadata", "{}");
         if (sql.hasRow(id))
-            execute(sql.update, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp, metadata, id);
+            execute(sql.update, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp,
+                metadata, id);
         else
-            execute(sql.insert, id, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp, metadata);
+            execute(sql.insert, id, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp,
+                metadata);
         progress.report(++done);
     }
 }

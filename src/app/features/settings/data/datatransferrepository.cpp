@@ -28,9 +28,10 @@ BackupSelections currentSelections(const SettingsRepository &settings)
 {
     BackupSelections selections;
     selections.set(QLatin1String(BackupSettingsKeys::selectedApiConfigId), settings.getSelectedApiConfigId());
-    selections.set(QLatin1String(BackupSettingsKeys::selectedUserTemplateId), settings.getSelectedTemplateId(userKind));
     selections.set(
-        QLatin1String(BackupSettingsKeys::selectedSystemTemplateId), settings.getSelectedTemplateId(systemKind));
+        QLatin1String(BackupSettingsKeys::selectedUserTemplateId), settings.getSelectedTemplateId(userKind));
+    selections.set(QLatin1String(BackupSettingsKeys::selectedSystemTemplateId),
+        settings.getSelectedTemplateId(systemKind));
     return selections;
 }
 
@@ -50,8 +51,8 @@ Json plainRecord(OrderedJson row)
 }
 
 template <class Row>
-void readRecords(SQLite::Database &db, const QString &orderBy, std::vector<Json> &records, const ProgressSpan &span,
-    qint64 &done)
+void readRecords(SQLite::Database &db, const QString &orderBy, std::vector<Json> &records,
+    const ProgressSpan &span, qint64 &done)
 {
     // Each row becomes its map at once, so the rows are never all held twice.
     detail::selectEach(db, Row::tableName, orderBy, {}, [&](SQLite::Statement &statement) {
@@ -79,13 +80,14 @@ std::shared_ptr<ExportData> readExportData(
     readRecords<PromptTemplate>(db, {}, data->templates, span, done);
     // The same order as the history list: newest first.
     data->histories.reserve(static_cast<std::size_t>(std::max<qint64>(0, total - done)));
-    readRecords<OptimizationHistory>(db, QStringLiteral("ORDER BY timestamp DESC"), data->histories, span, done);
+    readRecords<OptimizationHistory>(
+        db, QStringLiteral("ORDER BY timestamp DESC"), data->histories, span, done);
     span.finish();
     return data;
 }
 
-QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupSelections selections, qint64 now,
-    std::shared_ptr<TransferProgress> progress)
+QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupSelections selections,
+    qint64 now, std::shared_ptr<TransferProgress> progress)
 {
     QFuture<std::shared_ptr<ExportData>> read = database->runInTransaction(
         [selections = std::move(selections), now, progress](SQLite::Database &db) mutable {
@@ -95,8 +97,8 @@ QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupS
     co_return std::move(*data);
 }
 
-QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, BackupSelections selections, qint64 now,
-    std::shared_ptr<TransferProgress> progress)
+QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, BackupSelections selections,
+    qint64 now, std::shared_ptr<TransferProgress> progress)
 {
     QCoro::Task<ExportData> build = buildTask(std::move(database), std::move(selections), now, progress);
     ExportData built = co_await build;
@@ -104,11 +106,13 @@ QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, Backup
     // The records are written and released on the pool thread, never on the UI thread.
     auto data = std::make_shared<ExportData>(std::move(built));
     auto write = [data = std::move(data), progress]() mutable {
-        const auto total = static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size());
+        const auto total
+            = static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size());
         ExportData owned = std::move(*data);
         data.reset();
         return ExportData::writeIndented(std::move(owned),
-            ProgressSpan(progress.get(), TransferPhases::exportRecordsRead, TransferPhases::exportTextWritten, total));
+            ProgressSpan(
+                progress.get(), TransferPhases::exportRecordsRead, TransferPhases::exportTextWritten, total));
     };
     QFuture<QByteArray> written = runInBackground(std::move(write));
     QByteArray text = co_await written;
@@ -148,11 +152,12 @@ QCoro::Task<void> restoreSelections(std::shared_ptr<SettingsRepository> settings
 /// @brief What the UI thread needs to follow an import's database job.
 struct MergeJob {
     QFuture<void> merged; ///< finished when every record is written; cancelled when the merge failed
-    QFuture<void> done;   ///< the whole job, committed or rolled back
+    QFuture<void> done; ///< the whole job, committed or rolled back
     std::shared_ptr<ImportCommitGate> gate;
 };
 
-MergeJob startMerge(AppDatabase &database, std::shared_ptr<ExportData> data, std::shared_ptr<TransferProgress> progress)
+MergeJob startMerge(
+    AppDatabase &database, std::shared_ptr<ExportData> data, std::shared_ptr<TransferProgress> progress)
 {
     auto gate = std::make_shared<ImportCommitGate>();
     // Only the job holds the promise: a job that fails (or never runs) cancels it when it is destroyed.
@@ -164,7 +169,8 @@ MergeJob startMerge(AppDatabase &database, std::shared_ptr<ExportData> data, std
             TransactionScope transaction(db);
             mergeBackupRecords(db, *data,
                 ProgressSpan(progress.get(), TransferPhases::importRead, TransferPhases::importMerged,
-                    static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size())));
+                    static_cast<qint64>(
+                        data->apiConfigs.size() + data->templates.size() + data->histories.size())));
             merged->finish();
             merged.reset();
             // Released here, while the UI thread stores the selections, instead of on the UI thread.
@@ -179,8 +185,8 @@ MergeJob startMerge(AppDatabase &database, std::shared_ptr<ExportData> data, std
     return {std::move(mergedFuture), std::move(done), std::move(gate)};
 }
 
-QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database, std::shared_ptr<SettingsRepository> settings,
-    QByteArray text, std::shared_ptr<TransferProgress> progress)
+QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
+    std::shared_ptr<SettingsRepository> settings, QByteArray text, std::shared_ptr<TransferProgress> progress)
 {
     auto read = [text = std::move(text), progress]() mutable {
         Json document = ExportData::parse(text);
@@ -258,7 +264,8 @@ DataTransferRepository::DataTransferRepository(
     , clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
 { }
 
-QCoro::Task<ExportData> DataTransferRepository::buildExportData(std::shared_ptr<TransferProgress> progress) const
+QCoro::Task<ExportData> DataTransferRepository::buildExportData(
+    std::shared_ptr<TransferProgress> progress) const
 {
     return buildTask(database_, currentSelections(*settings_), clock_(), std::move(progress));
 }
@@ -268,7 +275,8 @@ QCoro::Task<QByteArray> DataTransferRepository::exportToJson(std::shared_ptr<Tra
     return exportTask(database_, currentSelections(*settings_), clock_(), std::move(progress));
 }
 
-QCoro::Task<void> DataTransferRepository::importFromJson(QByteArray text, std::shared_ptr<TransferProgress> progress) const
+QCoro::Task<void> DataTransferRepository::importFromJson(
+    QByteArray text, std::shared_ptr<TransferProgress> progress) const
 {
     return importTask(database_, settings_, std::move(text), std::move(progress));
 }

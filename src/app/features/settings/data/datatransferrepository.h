@@ -25,12 +25,13 @@ public:
     using Clock = std::function<qint64()>;
 
     /// `clock` gives the export time in milliseconds since the epoch.
-    DataTransferRepository(
-        std::shared_ptr<AppDatabase> database, std::shared_ptr<SettingsRepository> settings, Clock clock = {});
+    DataTransferRepository(std::shared_ptr<AppDatabase> database,
+        std::shared_ptr<SettingsRepository> settings, Clock clock = {});
 
     /// Every API configuration and template in table order, every history record newest first, the
     /// three selections, format version 1, app version "1.0.0" and the current time.
-    [[nodiscard]] QCoro::Task<ExportData> buildExportData(std::shared_ptr<TransferProgress> progress = {}) const;
+    [[nodiscard]] QCoro::Task<ExportData> buildExportData(
+        std::shared_ptr<TransferProgress> progress = {}) const;
 
     /// The backup file's text (UTF-8, two-space indentation) of buildExportData().
     [[nodiscard]] QCoro::Task<QByteArray> exportToJson(std::shared_ptr<TransferProgress> progress = {}) const;
@@ -40,7 +41,8 @@ public:
     /// Fails with BackupFormatError when the text is not a backup at all (not UTF-8, not JSON,
     /// no "version" or "data"); with BackupDataError, a database or a box error otherwise. After
     /// any failure the database and the selections are as they were.
-    [[nodiscard]] QCoro::Task<void> importFromJson(QByteArray text, std::shared_ptr<TransferProgress> progress = {}) const;
+    [[nodiscard]] QCoro::Task<void> importFromJson(
+        QByteArray text, std::shared_ptr<TransferProgress> progress = {}) const;
 
 private:
     std::shared_ptr<AppDatabase> database_;

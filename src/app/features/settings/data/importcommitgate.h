@@ -17,7 +17,9 @@ public:
     /// Decides "roll back" when it goes out of scope undecided (a failure, a dropped coroutine).
     class Guard {
     public:
-        explicit Guard(std::shared_ptr<ImportCommitGate> gate) : gate_(std::move(gate)) { }
+        explicit Guard(std::shared_ptr<ImportCommitGate> gate)
+            : gate_(std::move(gate))
+        { }
         ~Guard() { gate_->decide(false); }
         Guard(const Guard &) = delete;
         Guard &operator=(const Guard &) = delete;

@@ -31,7 +31,8 @@ qint64 wholeNumber(const nlohmann::json &object, const char *key)
 {
     const nlohmann::json &value = member(object, key);
     const auto invalid = [key] {
-        return FormatError(QStringLiteral("The version entry's \"%1\" is not a number").arg(QLatin1String(key)));
+        return FormatError(
+            QStringLiteral("The version entry's \"%1\" is not a number").arg(QLatin1String(key)));
     };
     if (value.is_number_unsigned()) {
         if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))

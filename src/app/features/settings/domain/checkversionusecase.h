@@ -18,7 +18,8 @@ public:
     /// The message of every failed request, in Chinese whatever the interface language.
     static inline const QString networkFailureMessage = QStringLiteral("网络请求失败");
 
-    CheckVersionUseCase(std::shared_ptr<VersionRepository> repository, std::shared_ptr<PackageInfo> packageInfo);
+    CheckVersionUseCase(
+        std::shared_ptr<VersionRepository> repository, std::shared_ptr<PackageInfo> packageInfo);
 
     /// `hasUpdate` when the server's build number is above the own one, the no-update result when it
     /// is not, an error result with networkFailureMessage when the server gave nothing usable and
@@ -29,7 +30,8 @@ public:
     [[nodiscard]] static qint64 parseBuildNumber(const QString &text);
 
 private:
-    static QCoro::Task<VersionCheckResult> compare(std::shared_ptr<VersionRepository> repository, qint64 ownBuild);
+    static QCoro::Task<VersionCheckResult> compare(
+        std::shared_ptr<VersionRepository> repository, qint64 ownBuild);
     static QCoro::Task<VersionCheckResult> ready(VersionCheckResult result);
 
     std::shared_ptr<VersionRepository> repository_;

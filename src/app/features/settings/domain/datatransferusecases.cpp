@@ -13,7 +13,7 @@ namespace quorvel {
 DataTransferUseCases::DataTransferUseCases(std::shared_ptr<DataTransferRepository> repository,
     std::shared_ptr<BackupFilePicker> picker, std::shared_ptr<FileService> files, LocalClock clock)
     : parts_ {std::move(repository), std::move(picker), std::move(files),
-          clock ? std::move(clock) : LocalClock([] { return QDateTime::currentDateTime(); })}
+        clock ? std::move(clock) : LocalClock([] { return QDateTime::currentDateTime(); })}
 { }
 
 QCoro::Task<bool> DataTransferUseCases::exportData(std::shared_ptr<TransferProgress> progress) const
@@ -72,9 +72,9 @@ QString DataTransferUseCases::_generateFileName(const LocalClock &clock)
     const QDate date = now.date();
     const QTime time = now.time();
     const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("quorvel_backup_") + QString::number(date.year()) + u'-' + twoDigits(date.month()) + u'-'
-        + twoDigits(date.day()) + u'_' + twoDigits(time.hour()) + twoDigits(time.minute()) + twoDigits(time.second())
-        + QStringLiteral(".json");
+    return QStringLiteral("quorvel_backup_") + QString::number(date.year()) + u'-' + twoDigits(date.month())
+        + u'-' + twoDigits(date.day()) + u'_' + twoDigits(time.hour()) + twoDigits(time.minute())
+        + twoDigits(time.second()) + QStringLiteral(".json");
 }
 
 } // namespace quorvel

@@ -15,8 +15,8 @@ using OrderedJson = nlohmann::ordered_json;
 // Column order of each table; a record's keys are written in this order.
 constexpr std::array<std::string_view, 7> apiConfigKeys {
     "id", "name", "apiKey", "baseUrl", "modelId", "isEnabled", "createdAt"};
-constexpr std::array<std::string_view, 10> templateKeys {"id", "name", "content", "templateType", "description",
-    "author", "version", "isBuiltin", "lastModified", "createdAt"};
+constexpr std::array<std::string_view, 10> templateKeys {"id", "name", "content", "templateType",
+    "description", "author", "version", "isBuiltin", "lastModified", "createdAt"};
 constexpr std::array<std::string_view, 8> historyKeys {
     "id", "originalPrompt", "optimizedPrompt", "type", "modelKey", "templateId", "timestamp", "metadata"};
 
@@ -89,7 +89,8 @@ OrderedJson selectionsJson(const BackupSelections &settings)
 {
     OrderedJson json = OrderedJson::object();
     for (const auto &entry : settings.entries())
-        json[entry.first.toStdString()] = entry.second ? OrderedJson(entry.second->toStdString()) : OrderedJson(nullptr);
+        json[entry.first.toStdString()]
+            = entry.second ? OrderedJson(entry.second->toStdString()) : OrderedJson(nullptr);
     return json;
 }
 
@@ -102,7 +103,9 @@ std::string dumped(const OrderedJson &value)
 /// @brief Appends JSON text to one growing buffer, shifting nested lines to a given depth.
 class IndentedWriter {
 public:
-    explicit IndentedWriter(QByteArray &out) : out_(out) { }
+    explicit IndentedWriter(QByteArray &out)
+        : out_(out)
+    { }
 
     void raw(std::string_view text) { out_.append(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -220,15 +223,17 @@ BackupSelections readSelections(const Json &data)
     const auto add = [&](const std::string &key) {
         const Json &value = settings->at(key);
         selections.set(QString::fromStdString(key),
-            value.is_null() ? std::nullopt
-                            : std::optional<QString>(QString::fromStdString(value.get_ref<const std::string &>())));
+            value.is_null()
+                ? std::nullopt
+                : std::optional<QString>(QString::fromStdString(value.get_ref<const std::string &>())));
     };
     for (const char *key : selectionKeys) {
         if (settings->contains(key))
             add(key);
     }
     for (auto it = settings->begin(); it != settings->end(); ++it) {
-        if (std::find_if(selectionKeys.begin(), selectionKeys.end(), [&](const char *k) { return it.key() == k; })
+        if (std::find_if(
+                selectionKeys.begin(), selectionKeys.end(), [&](const char *k) { return it.key() == k; })
             == selectionKeys.end())
             add(it.key());
     }
@@ -325,7 +330,8 @@ Json ExportData::parse(const QByteArray &text)
     try {
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const Json::exception &error) {
-        throw BackupFormatError(QStringLiteral("Invalid backup file format: ") + QString::fromUtf8(error.what()));
+        throw BackupFormatError(
+            QStringLiteral("Invalid backup file format: ") + QString::fromUtf8(error.what()));
     }
 }
 

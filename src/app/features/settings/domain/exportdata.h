@@ -40,7 +40,10 @@ public:
     void set(const QString &key, std::optional<QString> id);
     /// Absent: the key is not in the backup; present with no value: null.
     [[nodiscard]] std::optional<std::optional<QString>> find(const QString &key) const;
-    [[nodiscard]] const QList<std::pair<QString, std::optional<QString>>> &entries() const { return entries_; }
+    [[nodiscard]] const QList<std::pair<QString, std::optional<QString>>> &entries() const
+    {
+        return entries_;
+    }
     [[nodiscard]] bool isEmpty() const { return entries_.isEmpty(); }
 
     bool operator==(const BackupSelections &) const = default;

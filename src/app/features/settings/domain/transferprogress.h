@@ -22,7 +22,10 @@ private:
 class ProgressSpan {
 public:
     ProgressSpan(TransferProgress *progress, double from, double to, qint64 total)
-        : progress_(progress), from_(from), to_(to), total_(total)
+        : progress_(progress)
+        , from_(from)
+        , to_(to)
+        , total_(total)
     { }
 
     void start() const { report(0); }
@@ -30,7 +33,8 @@ public:
     void report(qint64 done) const
     {
         if (progress_ != nullptr)
-            progress_->set(total_ <= 0 ? to_ : from_ + (to_ - from_) * double(std::min(done, total_)) / double(total_));
+            progress_->set(
+                total_ <= 0 ? to_ : from_ + (to_ - from_) * double(std::min(done, total_)) / double(total_));
     }
     void finish() const
     {

@@ -31,7 +31,10 @@ struct VersionCheckResult {
 
     bool operator==(const VersionCheckResult &) const = default;
 
-    [[nodiscard]] static VersionCheckResult withUpdate(VersionInfo info) { return {true, std::move(info), {}}; }
+    [[nodiscard]] static VersionCheckResult withUpdate(VersionInfo info)
+    {
+        return {true, std::move(info), {}};
+    }
     [[nodiscard]] static VersionCheckResult error(QString message) { return {false, {}, std::move(message)}; }
     static const VersionCheckResult noUpdate;
 };

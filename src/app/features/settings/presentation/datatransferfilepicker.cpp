@@ -6,7 +6,9 @@
 
 namespace quorvel {
 
-DataTransferFilePicker::DataTransferFilePicker(QObject *parent) : QObject(parent) { }
+DataTransferFilePicker::DataTransferFilePicker(QObject *parent)
+    : QObject(parent)
+{ }
 
 DataTransferFilePicker::~DataTransferFilePicker()
 {
@@ -29,8 +31,9 @@ QCoro::Task<std::optional<QString>> DataTransferFilePicker::pickJsonFile()
 QCoro::Task<DataTransferFilePicker::Answer> DataTransferFilePicker::ask(bool directory)
 {
     answer(Answer {});
-    const QMetaMethod request = directory ? QMetaMethod::fromSignal(&DataTransferFilePicker::directoryRequested)
-                                          : QMetaMethod::fromSignal(&DataTransferFilePicker::jsonFileRequested);
+    const QMetaMethod request = directory
+        ? QMetaMethod::fromSignal(&DataTransferFilePicker::directoryRequested)
+        : QMetaMethod::fromSignal(&DataTransferFilePicker::jsonFileRequested);
     if (!isSignalConnected(request))
         return awaitAnswer(QtFuture::makeReadyFuture(Answer {}));
 

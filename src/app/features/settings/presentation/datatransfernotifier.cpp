@@ -118,10 +118,11 @@ QCoro::Task<QVariantMap> DataTransferNotifier::runForQml(QPointer<DataTransferNo
     if (failure) {
         const QString message
             = kind == Kind::exporting ? exportFailureMessage(failure) : importFailureMessage(failure);
-        co_return QVariantMap {{QStringLiteral("outcome"), QStringLiteral("failed")},
-            {QStringLiteral("message"), message}};
+        co_return QVariantMap {
+            {QStringLiteral("outcome"), QStringLiteral("failed")}, {QStringLiteral("message"), message}};
     }
-    co_return QVariantMap {{QStringLiteral("outcome"), done ? QStringLiteral("done") : QStringLiteral("cancelled")}};
+    co_return QVariantMap {
+        {QStringLiteral("outcome"), done ? QStringLiteral("done") : QStringLiteral("cancelled")}};
 }
 
 QString DataTransferNotifier::exportFailureMessage(const std::exception_ptr &failure)

@@ -77,7 +77,8 @@ private:
     enum class Kind { exporting, importing };
 
     static QCoro::Task<bool> run(QPointer<DataTransferNotifier> self, quint64 operation,
-        std::shared_ptr<DataTransferUseCases> useCases, Kind kind, std::shared_ptr<TransferProgress> progress);
+        std::shared_ptr<DataTransferUseCases> useCases, Kind kind,
+        std::shared_ptr<TransferProgress> progress);
     static QCoro::Task<QVariantMap> runForQml(QPointer<DataTransferNotifier> self, Kind kind);
 
     QCoro::Task<bool> start(Kind kind);

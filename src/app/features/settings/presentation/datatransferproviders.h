@@ -10,6 +10,7 @@
 #include "datatransferrepository.h"
 #include "datatransferusecases.h"
 #include "di/providercontainer.h"
+#include "optimizationproviders.h"
 #include "platform/platformproviders.h"
 #include "presentation/providers/historyproviders.h"
 #include "presentation/providers/templateproviders.h"
@@ -17,8 +18,8 @@
 
 namespace quorvel {
 
-inline const Provider<DataTransferRepository> dataTransferRepositoryProvider {"dataTransferRepositoryProvider",
-    [](Ref &ref) {
+inline const Provider<DataTransferRepository> dataTransferRepositoryProvider {
+    "dataTransferRepositoryProvider", [](Ref &ref) {
         return std::make_shared<DataTransferRepository>(
             ref.read(appDatabaseProvider), ref.read(settingsRepositoryProvider));
     }};
@@ -27,13 +28,11 @@ inline const Provider<DataTransferRepository> dataTransferRepositoryProvider {"d
 inline const Provider<DataTransferFilePicker> dataTransferFilePickerProvider {
     "dataTransferFilePickerProvider", [](Ref &) { return std::make_shared<DataTransferFilePicker>(); }};
 
-inline const Provider<BackupFilePicker> backupFilePickerProvider {
-    "backupFilePickerProvider", [](Ref &ref) -> std::shared_ptr<BackupFilePicker> {
-        return ref.read(dataTransferFilePickerProvider);
-    }};
+inline const Provider<BackupFilePicker> backupFilePickerProvider {"backupFilePickerProvider",
+    [](Ref &ref) -> std::shared_ptr<BackupFilePicker> { return ref.read(dataTransferFilePickerProvider); }};
 
-inline const Provider<DataTransferUseCases> dataTransferUseCasesProvider {"dataTransferUseCasesProvider",
-    [](Ref &ref) {
+inline const Provider<DataTransferUseCases> dataTransferUseCasesProvider {
+    "dataTransferUseCasesProvider", [](Ref &ref) {
         return std::make_shared<DataTransferUseCases>(ref.read(dataTransferRepositoryProvider),
             ref.read(backupFilePickerProvider), ref.read(fileServiceProvider));
     }};
@@ -50,19 +49,21 @@ template <class T> void rebuildProvider(ProviderContainer &scope, const Provider
         (void)scope.read(provider);
 }
 
-/// The state holders whose content an import changes.
+/// The state holders whose content an import changes; the optimization engine starts afresh and
+/// loads the (possibly restored) selections.
 inline void rebuildImportedStateHolders(ProviderContainer &scope)
 {
     rebuildProvider(scope, apiConfigListProvider);
     rebuildProvider(scope, templateListProvider);
     rebuildProvider(scope, historyListProvider);
-    // rebuildProvider(scope, optimizationProvider); // ENABLE when the optimization engine's provider exists
+    rebuildProvider(scope, optimizationProvider);
 }
 
-inline const Provider<DataTransferNotifier> dataTransferProvider {"dataTransferProvider", [](Ref &ref) {
-    ProviderContainer *scope = &ref.container();
-    return std::make_shared<DataTransferNotifier>(
-        ref.read(dataTransferUseCasesProvider), [scope] { rebuildImportedStateHolders(*scope); });
-}};
+inline const Provider<DataTransferNotifier> dataTransferProvider {
+    "dataTransferProvider", [](Ref &ref) {
+        ProviderContainer *scope = &ref.container();
+        return std::make_shared<DataTransferNotifier>(
+            ref.read(dataTransferUseCasesProvider), [scope] { rebuildImportedStateHolders(*scope); });
+    }};
 
 } // namespace quorvel

@@ -37,8 +37,8 @@ bool isSafeDownloadUrl(const QUrl &url)
         && !url.host().isEmpty();
 }
 
-VersionCheckNotifier::VersionCheckNotifier(std::shared_ptr<CheckVersionUseCase> useCase, std::shared_ptr<Box> box,
-    std::shared_ptr<UrlLauncher> urlLauncher, Clock clock, QObject *parent)
+VersionCheckNotifier::VersionCheckNotifier(std::shared_ptr<CheckVersionUseCase> useCase,
+    std::shared_ptr<Box> box, std::shared_ptr<UrlLauncher> urlLauncher, Clock clock, QObject *parent)
     : QObject(parent)
     , useCase_(std::move(useCase))
     , box_(std::move(box))
@@ -82,7 +82,8 @@ QCoro::Task<void> VersionCheckNotifier::finishCheck(QPointer<VersionCheckNotifie
         self->applyResult(result, trigger, forceCheck);
 }
 
-void VersionCheckNotifier::applyResult(const VersionCheckResult &result, VersionCheckTrigger trigger, bool forceCheck)
+void VersionCheckNotifier::applyResult(
+    const VersionCheckResult &result, VersionCheckTrigger trigger, bool forceCheck)
 {
     if (result.hasUpdate && result.versionInfo) {
         if (!forceCheck) {

@@ -83,10 +83,22 @@ public:
     [[nodiscard]] Status previousStatusForQml() const { return static_cast<Status>(previousStatus_); }
     [[nodiscard]] Trigger triggerForQml() const;
     [[nodiscard]] bool hasVersionInfo() const { return state_.versionInfo != nullptr; }
-    [[nodiscard]] qint64 versionCode() const { return state_.versionInfo ? state_.versionInfo->versionCode : 0; }
-    [[nodiscard]] QString versionName() const { return state_.versionInfo ? state_.versionInfo->versionName : QString(); }
-    [[nodiscard]] QString downloadUrl() const { return state_.versionInfo ? state_.versionInfo->downloadUrl : QString(); }
-    [[nodiscard]] QString updateMsg() const { return state_.versionInfo ? state_.versionInfo->updateMsg : QString(); }
+    [[nodiscard]] qint64 versionCode() const
+    {
+        return state_.versionInfo ? state_.versionInfo->versionCode : 0;
+    }
+    [[nodiscard]] QString versionName() const
+    {
+        return state_.versionInfo ? state_.versionInfo->versionName : QString();
+    }
+    [[nodiscard]] QString downloadUrl() const
+    {
+        return state_.versionInfo ? state_.versionInfo->downloadUrl : QString();
+    }
+    [[nodiscard]] QString updateMsg() const
+    {
+        return state_.versionInfo ? state_.versionInfo->updateMsg : QString();
+    }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage; }
     [[nodiscard]] bool isIgnored() const { return state_.isIgnored; }
 

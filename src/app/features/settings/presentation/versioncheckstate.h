@@ -32,7 +32,10 @@ struct VersionCheckState {
         bool clearVersionInfo = false;
     };
 
-    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus newStatus) const { return copyWith(newStatus, Patch {}); }
+    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus newStatus) const
+    {
+        return copyWith(newStatus, Patch {});
+    }
 
     [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus newStatus, const Patch &patch) const
     {
