@@ -1,4 +1,4 @@
-// Compaction of a box's log (Part 2.4): when it runs, what it keeps, and its failure.
+// Compaction of a box's log: when it runs, what it keeps, and its failure.
 #include "boxtestsupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-// The box file format (Part 2.4): frame bytes, reopening, damaged tails and the compaction-file restore.
+// The box file format: frame bytes, reopening, damaged tails and the compaction-file restore.
 #include "boxtestsupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-// SettingsRepository over a real "app_settings_ui" box (Part 2.3).
+// SettingsRepository over a real "app_settings_ui" box.
 #include "boxtestsupport.h"
 #include "di/providercontainer.h"
 #include "error/appexception.h"

@@ -27,7 +27,7 @@ struct WriteOutcome;
 } // namespace detail
 
 /// @brief An open box: a persistent map from keys to simple values, held in memory and written
-/// through to its append-only log file (Part 2.4).
+/// through to its append-only log file.
 ///
 /// Reads are served from memory at once. A write changes memory before the call returns and
 /// completes when its frame is in the file; writes reach the file in the order they were issued.

@@ -60,7 +60,7 @@ public:
     BoxFile(const BoxFile &) = delete;
     BoxFile &operator=(const BoxFile &) = delete;
 
-    /// Prepares the files of the box `name` in `directory` and reads its log (Part 2.4, "Opening").
+    /// Prepares the files of the box `name` in `directory` and reads its log.
     [[nodiscard]] static std::shared_ptr<OpenOutcome> open(const QString &directory, const QString &name);
 
     /// Appends `buffer` (the frames `ops`) with one write at the append position; on failure the file

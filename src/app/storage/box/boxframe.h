@@ -6,7 +6,7 @@
 
 #include <optional>
 
-/// The frame codec of the box file format (Part 2.4): pure functions, no I/O.
+/// The frame codec of the box file format: pure functions, no I/O.
 namespace quorvel::detail {
 
 inline constexpr quint32 kMinFrameLength = 8;

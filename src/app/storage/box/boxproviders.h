@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-/// The process's box store; the bootstrap points it at the box directory (Part 1.1).
+/// The process's box store; the bootstrap points it at the box directory.
 inline const Provider<BoxStore> boxStoreProvider {
     "boxStoreProvider", [](Ref &) { return std::make_shared<BoxStore>(); }};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-/// Every box and every key that any Part reads or writes (Part 2.3); nothing else names them.
+/// Every box and every key that the application reads or writes; nothing else names them.
 namespace quorvel {
 
 namespace BoxNames {
@@ -10,7 +10,7 @@ inline constexpr const char *appSettingsUi = "app_settings_ui";
 inline constexpr const char *aiAppLauncherState = "ai_app_launcher_state";
 /// Booleans only: the display name of a built-in AI app → shown in the launcher (absent: true).
 inline constexpr const char *aiAppEnabledStates = "ai_app_enabled_states";
-/// The ignored update (Part 8.3).
+/// The ignored update.
 inline constexpr const char *versionUpdateState = "version_update_state";
 } // namespace BoxNames
 

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-/// The open "app_settings_ui" box; only the gate's scope (Part 1.1) provides it.
+/// The open "app_settings_ui" box; only the gate's scope provides it.
 inline const Provider<Box> settingsBoxProvider {
     "settingsBoxProvider", [](Ref &) -> std::shared_ptr<Box> {
         throw UnimplementedError(QStringLiteral("settingsBoxProvider must be overridden"));

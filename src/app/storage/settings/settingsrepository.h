@@ -12,7 +12,7 @@ namespace quorvel {
 
 class Box;
 
-/// @brief Reads and writes the main settings box "app_settings_ui" (Part 2.3). Reads are immediate;
+/// @brief Reads and writes the main settings box "app_settings_ui". Reads are immediate;
 /// writes complete once the box has the change in its file, and fail with the box's BoxError.
 class SettingsRepository {
 public:
