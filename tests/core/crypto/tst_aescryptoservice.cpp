@@ -94,7 +94,9 @@ private Q_SLOTS:
         QVERIFY(decoded);
         QCOMPARE(decoded.decoded.size(), storedBytes);
         QCOMPARE(stored.size(), (storedBytes + 2) / 3 * 4);
-        QVERIFY(!stored.contains(plain));
+        // A very short text turns up in random Base64 by chance; only longer ones prove anything.
+        if (plain.size() >= 8)
+            QVERIFY(!stored.contains(plain));
         QVERIFY(service.decryptText(stored) == plain);
         // Readable by another service with the same key text and by the cipher layer itself.
         QVERIFY(AesCryptoService(keyText).decryptText(stored) == plain);
