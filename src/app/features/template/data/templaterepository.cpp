@@ -52,7 +52,10 @@ QCoro::Task<std::optional<TemplateEntity>> TemplateRepository::getById(QString i
     return entityOf(dao_->getTemplateById(std::move(id)));
 }
 
-QCoro::Task<void> TemplateRepository::create(TemplateEntity entity) const
+namespace {
+
+// Every column of the entity; an update drops the ones it must not touch.
+PromptTemplatesCompanion recordOf(const TemplateEntity &entity)
 {
     PromptTemplatesCompanion record;
     record.id = entity.id();
@@ -65,21 +68,22 @@ QCoro::Task<void> TemplateRepository::create(TemplateEntity entity) const
     record.isBuiltin = entity.isBuiltin();
     record.lastModified = entity.lastModified();
     record.createdAt = entity.createdAt();
-    return completionOf(dao_->insertTemplate(std::move(record)));
+    return record;
+}
+
+} // namespace
+
+QCoro::Task<void> TemplateRepository::create(TemplateEntity entity) const
+{
+    return completionOf(dao_->insertTemplate(recordOf(entity)));
 }
 
 QCoro::Task<void> TemplateRepository::update(TemplateEntity entity) const
 {
     // isBuiltin and createdAt stay as stored; whether a row changed is of no interest here.
-    PromptTemplatesCompanion record;
-    record.id = entity.id();
-    record.name = entity.name();
-    record.content = entity.content();
-    record.templateType = entity.templateType();
-    record.description = entity.description();
-    record.author = entity.author();
-    record.version = entity.version();
-    record.lastModified = entity.lastModified();
+    PromptTemplatesCompanion record = recordOf(entity);
+    record.isBuiltin.reset();
+    record.createdAt.reset();
     return completionOf(dao_->updateTemplate(std::move(record)));
 }
 
