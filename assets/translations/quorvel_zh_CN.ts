@@ -163,4 +163,109 @@
         <translation>返回首页</translation>
     </message>
 </context>
+<context>
+    <name>ControlPanel</name>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+</context>
+<context>
+    <name>HomeActions</name>
+    <message>
+        <source>No available model config, please add one</source>
+        <translation>暂无可选模型配置，请添加</translation>
+    </message>
+    <message>
+        <source>Add Now</source>
+        <translation>立即添加</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Optimization complete</source>
+        <translation>优化完成</translation>
+    </message>
+    <message>
+        <source>Optimization cancelled</source>
+        <translation>优化已取消</translation>
+    </message>
+</context>
+<context>
+    <name>PromptInput</name>
+    <message>
+        <source>Optimizing...</source>
+        <translation>正在优化...</translation>
+    </message>
+    <message>
+        <source>Optimize</source>
+        <translation>优化</translation>
+    </message>
+    <message>
+        <source>Original Prompt</source>
+        <translation>原始提示词</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Enter or paste your prompt here...</source>
+        <translation>在此输入或粘贴您的提示词...</translation>
+    </message>
+</context>
+<context>
+    <name>PromptTabBar</name>
+    <message>
+        <source>User Prompt</source>
+        <translation>用户提示词</translation>
+    </message>
+    <message>
+        <source>System Prompt</source>
+        <translation>系统提示词</translation>
+    </message>
+</context>
+<context>
+    <name>ResultPage</name>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation>优化后提示词</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>ResultPanel</name>
+    <message>
+        <source>Optimized result will be displayed here...</source>
+        <translation>优化结果将在此显示...</translation>
+    </message>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation>优化后提示词</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
 </TS>

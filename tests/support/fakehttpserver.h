@@ -80,6 +80,8 @@ public:
 
     /// The response to the next request; the last script is repeated for later ones.
     void enqueue(HttpScript script);
+    /// Forgets the responses not played yet.
+    void clearScripts() { scripts_.clear(); }
 
     [[nodiscard]] const QList<RecordedRequest> &requests() const { return requests_; }
     [[nodiscard]] int disconnects() const { return disconnects_; }

@@ -6,8 +6,14 @@
 #include "error/appexception.h"
 #include "motionsettings.h"
 #include "platform/platformproviders.h"
+#include "apiconfigproviders.h"
+#include "homeproviders.h"
+#include "optimizationproviders.h"
+#include "presentation/providers/historyproviders.h"
+#include "presentation/providers/templateproviders.h"
 #include "settingsstateproviders.h"
 #include "toastproviders.h"
+#include "versioncheckproviders.h"
 
 #include <QCoroQml>
 #include <QQuickStyle>
@@ -33,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
 
 namespace quorvel {
 
@@ -66,12 +73,18 @@ void scheduleScreenshot(QQuickView &view)
     });
 }
 
-// The state holders the shell's QML reads from its scope.
-void registerShellProviders()
+// The state holders the application's QML reads from its scope.
+void registerQmlProviders()
 {
     registerQmlProvider(settingsProvider);
     registerQmlProvider(toastProvider);
     registerQmlProvider(motionSettingsProvider);
+    registerQmlProvider(optimizationProvider);
+    registerQmlProvider(apiConfigListProvider);
+    registerQmlProvider(templateListProvider);
+    registerQmlProvider(historyListProvider);
+    registerQmlProvider(versionCheckProvider);
+    registerQmlProvider(clipboardAccessProvider);
 }
 
 } // namespace
@@ -93,11 +106,10 @@ void registerPlatformServices(PlatformRegistry &registry)
                                  [] { return std::make_shared<QtUrlLauncher>(); });
 }
 
-bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
+AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent)
 {
-    Q_UNUSED(arguments)
     auto root = std::make_unique<ProviderContainer>(std::move(registry.overrides));
-    auto rootScope = new AppScope(std::move(root), &view);
+    auto rootScope = new AppScope(std::move(root), parent);
     // The pending bootstrap goes to the init state holder through the root scope.
     auto pending = startBootstrap(AppBootstrapper::servicesFrom(rootScope->container()));
     auto nested = std::make_unique<ProviderContainer>(
@@ -106,13 +118,28 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
         &rootScope->container());
     auto gateScope = new AppScope(std::move(nested), rootScope);
     QQmlEngine::setObjectOwnership(gateScope, QQmlEngine::CppOwnership);
+    return gateScope;
+}
 
-    registerShellProviders();
-    QCoro::Qml::registerTypes();
-    installAppFonts();
-    // The standard controls are themed from AppTheme; the native Windows style refuses that.
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    static const bool registered = [] {
+        registerQmlProviders();
+        QCoro::Qml::registerTypes();
+        installAppFonts();
+        // The standard controls are themed from AppTheme; the native Windows style refuses that.
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        return true;
+    }();
+    Q_UNUSED(registered)
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
+{
+    Q_UNUSED(arguments)
+    AppScope *gateScope = createApplicationScope(std::move(registry), &view);
+    prepareQmlEngine(*view.engine());
     view.setInitialProperties({{QStringLiteral("rootScope"), QVariant::fromValue(gateScope)}});
     view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));
     if (view.status() == QQuickView::Error) {

@@ -13,6 +13,8 @@
 #define QUORVEL_APP_EXPORT Q_DECL_IMPORT
 #endif
 
+class QObject;
+class QQmlEngine;
 class QQuickView;
 
 namespace quorvel {
@@ -25,6 +27,16 @@ struct PlatformRegistry {
 /// Registers the platform-side services (file dialogs, version information, standard directories,
 /// sharing, opening URLs); each registration is guarded on its own.
 QUORVEL_APP_EXPORT void registerPlatformServices(PlatformRegistry &registry);
+
+class AppScope;
+
+/// The scope the application's QML starts from: a root scope with the platform services and the
+/// bootstrap started in it (not waited for), and the nested scope the gate reads that from.
+QUORVEL_APP_EXPORT AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent);
+
+/// Readies `engine` for the application's QML: the state holders QML reads from its scope, QCoro's
+/// types, the fonts, the controls' style and the import path. Call before loading any QML.
+QUORVEL_APP_EXPORT void prepareQmlEngine(QQmlEngine &engine);
 
 /// The entry point: starts the bootstrap without waiting for it and shows the gate in `view`.
 /// Returns false when the view could not be created.

@@ -53,9 +53,12 @@ Item {
         DialogHost {
             id: dialogHost
 
-            AppNavigator {
-                id: navigator
-                scope: app.scope
+            // Pages read their state from the scope, so none is made before it is known.
+            Loader {
+                active: app.scope !== null
+                sourceComponent: AppNavigator {
+                    scope: app.scope
+                }
             }
         }
     }

@@ -37,12 +37,13 @@ public:
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Qualified: a qHash declared in this namespace would hide the global ones.
 struct BoxKeyHash {
     std::size_t operator()(const BoxKey &key) const noexcept
     {
         if (const auto *number = std::get_if<quint32>(&key))
-            return qHash(*number, 0x9e37u);
-        return qHash(std::get<QString>(key), 0x79b9u);
+            return ::qHash(*number, 0x9e37u);
+        return ::qHash(std::get<QString>(key), 0x79b9u);
     }
 };
 

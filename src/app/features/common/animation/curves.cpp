@@ -58,6 +58,12 @@ double Curves::easeInCubic(double t)
     return apply(curve, t);
 }
 
+double Curves::easeInOutCubic(double t)
+{
+    static const QEasingCurve curve = bezier(easeInOutCubicPoints());
+    return apply(curve, t);
+}
+
 double Curves::interval(double t, double begin, double end)
 {
     if (end <= begin)

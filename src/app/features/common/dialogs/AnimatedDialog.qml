@@ -12,6 +12,7 @@ import QtQuick
 //   })
 //   // inside confirmComponent: AnimatedDialog.close(true)
 //
+// `properties`, when given, are the dialog's initial properties.
 // show() returns the dialog (with close(value)); `onClosed` runs once, as soon as the dialog
 // starts to close. The dialog goes over the page of the nearest DialogHost above `context`
 // (the application root has one), and is centred there unless it anchors itself.
@@ -20,13 +21,13 @@ QtObject {
 
     property var _hosts: []
 
-    function show(context, component, onClosed) {
+    function show(context, component, onClosed, properties) {
         const host = _hostFor(context)
         if (!host) {
             console.warn("AnimatedDialog: no place to show a dialog from", context)
             return null
         }
-        return host.open(component, onClosed)
+        return host.open(component, onClosed, properties)
     }
 
     // Closes the dialog opened last with `value`.

@@ -20,10 +20,11 @@ Item {
 
     property var _routes: []
 
-    function open(component, onClosed) {
+    function open(component, onClosed, properties) {
         const route = routeComponent.createObject(routeLayer, {
                                                       "contentComponent": component,
-                                                      "closedCallback": onClosed || null
+                                                      "closedCallback": onClosed || null,
+                                                      "contentProperties": properties || {}
                                                   })
         _routes = _routes.concat([route])
         route.finished.connect(() => {

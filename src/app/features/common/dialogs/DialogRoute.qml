@@ -7,6 +7,8 @@ FocusScope {
 
     property Component contentComponent
     property var closedCallback: null
+    // Initial properties of the content.
+    property var contentProperties: ({})
     // The route's animation value: 0 closed … 1 open, linear over 300 ms each way.
     property real progress: 0
     property bool closing: false
@@ -22,7 +24,7 @@ FocusScope {
     objectName: "dialogRoute"
 
     function open() {
-        _content = contentComponent.createObject(container)
+        _content = contentComponent.createObject(container, contentProperties)
         if (_content && !_content.anchors.fill && !_content.anchors.centerIn)
             _content.anchors.centerIn = container
         forceActiveFocus()

@@ -16,7 +16,7 @@ Item {
 
     readonly property color fillColor: AppTheme.mix(Qt.rgba(1, 1, 1, lightOpacity), Qt.rgba(0, 0, 0, darkOpacity),
                                                     AppTheme.darkness)
-    readonly property color borderColor: AppTheme.mix(Qt.rgba(1, 1, 1, 0.5), Qt.rgba(1, 1, 1, 0.1), AppTheme.darkness)
+    property color borderColor: AppTheme.mix(Qt.rgba(1, 1, 1, 0.5), Qt.rgba(1, 1, 1, 0.1), AppTheme.darkness)
     readonly property alias blurActive: blur.active
 
     BackdropBlur {

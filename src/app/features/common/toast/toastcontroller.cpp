@@ -50,6 +50,16 @@ void ToastController::showAction(const QString &message, ToastAction action, Toa
     show({.type = type, .message = message, .duration = duration, .primaryAction = std::move(action)});
 }
 
+void ToastController::showActionNotice(
+    const QString &message, const QString &actionLabel, int durationMs, const QJSValue &onPressed)
+{
+    showAction(message, ToastAction(actionLabel, [onPressed]() mutable {
+        if (onPressed.isCallable())
+            onPressed.call();
+    }),
+        ToastType::normal, std::chrono::milliseconds(durationMs));
+}
+
 void ToastController::showProgress(const QString &id, const QString &message, double progress)
 {
     const double value = clampProgress(progress);

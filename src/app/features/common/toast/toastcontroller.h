@@ -3,6 +3,7 @@
 #include "toaststate.h"
 #include "toasttimer.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <QVariant>
@@ -42,6 +43,9 @@ public:
     /// A notice with `action` as its button; an empty duration means 2500 ms, zero means it stays.
     void showAction(const QString &message, ToastAction action, ToastType type = ToastType::normal,
         std::optional<std::chrono::milliseconds> duration = std::nullopt);
+    /// `showAction` for QML: a normal notice whose button calls `onPressed` (a function).
+    Q_INVOKABLE void showActionNotice(
+        const QString &message, const QString &actionLabel, int durationMs, const QJSValue &onPressed);
 
     /// A progress notice that stays until `dismiss(id)`; its progress is also kept by id.
     void showProgress(const QString &id, const QString &message, double progress = 0.0);

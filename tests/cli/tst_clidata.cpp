@@ -1,0 +1,245 @@
+#include "clitesting.h"
+#include "fakehttpserver.h"
+#include "filelock.h"
+
+#include <QRegularExpression>
+
+using namespace quorvel::testing;
+using quorvel::test::FakeHttpServer;
+using quorvel::test::HttpScript;
+
+namespace {
+
+const QByteArray secretKey = "sk-cli-secret-7f3a9c2e51";
+
+QString addConfig(
+    const CliHome &home, const QString &name, const QString &baseUrl = "https://api.example.com/v1")
+{
+    return QString::fromUtf8(
+        home.run({"configs", "add", "--name", name, "--base-url", baseUrl, "--model", "m"}, "sk-other\n")
+            .out.trimmed());
+}
+
+QJsonObject configNamed(const QJsonArray &configs, const QString &name)
+{
+    for (const QJsonValue &config : configs) {
+        if (config["name"].toString() == name)
+            return config.toObject();
+    }
+    return {};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Configurations, selections, lists, backups and the application's lock, end to end.
+class TestCliData : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addedKeyIsStoredEncryptedAndNeverShown_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::newRow("standard input") << secretKey + "\n" << false;
+        QTest::newRow("environment variable") << QByteArray() << true;
+    }
+
+    void addedKeyIsStoredEncryptedAndNeverShown()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, fromEnvironment);
+        FakeHttpServer server;
+        const CliHome home;
+        QStringList arguments {"configs", "add", "--name", "Secret one", "--base-url",
+            server.url("/v1/chat/completions").toString(), "--model", "gpt-x"};
+        QProcessEnvironment env;
+        if (fromEnvironment) {
+            arguments << "--key-env"
+                      << "MY_PROVIDER_KEY";
+            env.insert("MY_PROVIDER_KEY", QString::fromUtf8(secretKey));
+        }
+
+        QList<CliRun> runs {home.run(arguments, input, {}, env)};
+        const QString id = QString::fromUtf8(runs.constFirst().out.trimmed());
+        QCOMPARE(runs.constFirst().exitCode, 0);
+        QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
+                    .match(id)
+                    .hasMatch());
+
+        runs << home.run({"list", "configs"}) << home.run({"list", "configs", "--json"})
+             << home.run({"export", home.path("backup.json")});
+        const QJsonObject listed = configNamed(runs[2].json().array(), "Secret one");
+        QCOMPARE(listed["id"].toString(), id);
+        QCOMPARE(listed["apiKeySet"].toBool(), true);
+        QCOMPARE(listed["isEnabled"].toBool(), true);
+        QCOMPARE(listed["modelId"].toString(), "gpt-x");
+        QVERIFY(runs[1].out.contains(id.toUtf8() + "\tSecret one\tyes\tgpt-x\t"));
+
+        for (const CliRun &run : std::as_const(runs))
+            QVERIFY2(!run.output().contains(secretKey), run.output().constData());
+        QFile backup(home.path("backup.json"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QVERIFY(!backup.readAll().contains(secretKey));
+        QVERIFY(!home.allStoredBytes().contains(secretKey));
+
+        // The stored form decrypts to the key: the request carries it.
+        server.enqueue(HttpScript::events({contentEvent("x"), doneEvent}));
+        QCOMPARE(home.run({"optimize", "--config", id, "p"}).exitCode, 0);
+        QCOMPARE(server.requests().constFirst().header("Authorization"), "Bearer " + secretKey);
+    }
+
+    void listsAreTabSeparatedOrJson()
+    {
+        const CliHome home;
+        const CliRun templates = home.run({"list", "templates"});
+        QCOMPARE(templates.exitCode, 0);
+        const QList<QByteArray> lines = templates.out.trimmed().split('\n');
+        QCOMPARE(lines.constFirst(), QByteArray("ID\tKIND\tNAME\tBUILT-IN\tMODIFIED"));
+        QVERIFY(lines.size() > 2);
+        for (const QByteArray &line : lines)
+            QCOMPARE(line.count('\t'), 4);
+
+        const QJsonArray systemOnly
+            = home.run({"list", "templates", "--kind", "system", "--json"}).json().array();
+        QVERIFY(!systemOnly.isEmpty());
+        QVERIFY(systemOnly.size() < lines.size() - 1);
+        for (const QJsonValue &entry : systemOnly)
+            QCOMPARE(entry["templateType"].toString(), "systemOptimize");
+
+        const QJsonObject settings = home.run({"settings", "--json"}).json().object();
+        QCOMPARE(settings.keys().size(), 5);
+        QCOMPARE(settings["themeMode"].toString(), "system");
+        QCOMPARE(settings["locale"].toString(), "zh");
+        QVERIFY(settings["selectedApiConfigId"].isNull());
+    }
+
+    void selectRemembersForTheTemplatesKind()
+    {
+        const CliHome home;
+        const QString config = addConfig(home, "Chosen");
+        const QString systemTemplate
+            = home.run({"list", "templates", "--kind", "system", "--json"}).json()[0]["id"].toString();
+
+        QCOMPARE(home.run({"select", "--config", config, "--template", systemTemplate}).exitCode, 0);
+
+        const QJsonObject settings = home.run({"settings", "--json"}).json().object();
+        QCOMPARE(settings["selectedApiConfigId"].toString(), config);
+        QCOMPARE(settings["selectedSystemTemplateId"].toString(), systemTemplate);
+        QVERIFY(settings["selectedUserTemplateId"].isNull());
+
+        // Nothing is remembered when one of the two does not exist.
+        const CliRun missing = home.run({"select", "--config", "builtin-openai", "--template", "gone"});
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(missing.err.trimmed(), QByteArray("Template not found: gone"));
+        QCOMPARE(home.run({"settings", "--json"}).json()["selectedApiConfigId"].toString(), config);
+    }
+
+    void exportThenImportRestoresRecordsAndSelections()
+    {
+        const CliHome source;
+        const QString config = addConfig(source, "Carried over");
+        QCOMPARE(source.run({"select", "--config", config}).exitCode, 0);
+        const QString folder = source.path("backups");
+        QVERIFY(QDir().mkpath(folder));
+
+        const CliRun exported = source.run({"export", folder});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.err, QByteArray("Data exported successfully\n"));
+        const QString file = QString::fromUtf8(exported.out.trimmed());
+        QVERIFY2(
+            QRegularExpression("/quorvel_backup_\\d{4}-\\d\\d-\\d\\d_\\d{6}\\.json$").match(file).hasMatch(),
+            qPrintable(file));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QFileInfo(file).fileName()});
+
+        const CliHome target;
+        const CliRun imported = target.run({"import", file});
+        QCOMPARE(imported.exitCode, 0);
+        QCOMPARE(imported.err, QByteArray("Data imported successfully\n"));
+
+        const QJsonObject before
+            = configNamed(source.run({"list", "configs", "--json"}).json().array(), "Carried over");
+        const QJsonObject after
+            = configNamed(target.run({"list", "configs", "--json"}).json().array(), "Carried over");
+        QCOMPARE(after["id"].toString(), config);
+        QCOMPARE(after["baseUrl"], before["baseUrl"]);
+        QCOMPARE(after["apiKeySet"].toBool(), true);
+        QCOMPARE(target.run({"settings", "--json"}).json()["selectedApiConfigId"].toString(), config);
+    }
+
+    void badBackupChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{ not json") << "Invalid backup file";
+        QTest::newRow("no version") << QByteArray(R"({"data": {}})") << "Invalid backup file";
+        QTest::newRow("not UTF-8") << QByteArray("{\"version\":1,\"data\":{\"x\":\"\xff\"}}")
+                                   << "Invalid backup file";
+        // A good record followed by one without a name: the good one must not stay behind.
+        QTest::newRow("bad second record")
+            << QByteArray("{\"version\": 1, \"data\": {\"apiConfigs\": ["
+                          "{\"id\": \"from-backup\", \"name\": \"Good\", \"apiKey\": \"\", "
+                          "\"baseUrl\": \"https://a.b\", \"modelId\": \"m\"}, "
+                          "{\"id\": \"broken\", \"apiKey\": \"\", \"baseUrl\": \"https://a.b\", "
+                          "\"modelId\": \"m\"}], "
+                          "\"settings\": {\"selectedApiConfigId\": \"from-backup\"}}}")
+            << "Import failed: ";
+    }
+
+    void badBackupChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const CliHome home;
+        addConfig(home, "Existing");
+        const QByteArray configsBefore = home.run({"list", "configs", "--json"}).out;
+        const QByteArray settingsBefore = home.run({"settings", "--json"}).out;
+        writeFile(home.path("bad.json"), content);
+
+        const CliRun run = home.run({"import", home.path("bad.json")});
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(message.toUtf8()), run.err.constData());
+        QCOMPARE(home.run({"list", "configs", "--json"}).out, configsBefore);
+        QCOMPARE(home.run({"settings", "--json"}).out, settingsBefore);
+    }
+
+    void runningApplicationKeepsItsLock()
+    {
+        const CliHome home;
+        QCOMPARE(home.run({"settings"}).exitCode, 0);
+        const QString lockPath = home.home() + "/tessil_data/app_settings_ui.lock";
+        // Every run releases its boxes: no lock file is left behind.
+        QVERIFY(QDir(home.home() + "/tessil_data").entryList({"*.lock"}).isEmpty());
+
+        quorvel::detail::FileLock application;
+        QString error;
+        QVERIFY2(application.acquire(lockPath, &error), qPrintable(error));
+        const CliRun blocked = home.run({"list", "configs"});
+        QCOMPARE(blocked.exitCode, 1);
+        QCOMPARE(blocked.err, QByteArray("Quorvel is running; close it and try again.\n"));
+        QVERIFY(blocked.out.isEmpty());
+        QVERIFY(application.isHeld());
+        QVERIFY(QFile::exists(lockPath));
+
+        application.release();
+        QCOMPARE(home.run({"list", "configs"}).exitCode, 0);
+    }
+
+    void staleLockFileIsNoObstacle()
+    {
+        const CliHome home;
+        QVERIFY(QDir().mkpath(home.home() + "/tessil_data"));
+        writeFile(home.home() + "/tessil_data/app_settings_ui.lock", "");
+        QCOMPARE(home.run({"settings"}).exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliData)
+#include "tst_clidata.moc"

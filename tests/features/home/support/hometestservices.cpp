@@ -1,0 +1,170 @@
+#include "hometestservices.h"
+
+#include "apiconfigproviders.h"
+#include "appmain.h"
+#include "appscope.h"
+#include "platform/fakeplatformservices.h"
+#include "platform/platformproviders.h"
+#include "presentation/providers/historyproviders.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QtDebug>
+
+namespace quorvel {
+
+namespace {
+
+QCoro::Task<bool> replaceConfigs(std::shared_ptr<ApiConfigUseCases> useCases, QList<ApiConfigEntity> configs)
+{
+    try {
+        const QList<ApiConfigEntity> existing = co_await useCases->getAll();
+        for (const ApiConfigEntity &config : existing) {
+            const QString id = config.id();
+            co_await useCases->remove(id);
+        }
+        for (const ApiConfigEntity &config : configs)
+            co_await useCases->create(config);
+    } catch (const std::exception &e) {
+        qWarning() << "Cannot store the test configurations:" << e.what();
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<int> countHistories(std::shared_ptr<HistoryRepository> repository)
+{
+    try {
+        const auto all = co_await repository->getAll();
+        co_return static_cast<int>(all.size());
+    } catch (const std::exception &e) {
+        qWarning() << "Cannot read the history:" << e.what();
+        co_return -1;
+    }
+}
+
+QByteArray sseEvent(const QString &piece)
+{
+    const QJsonObject delta {{QStringLiteral("content"), piece}};
+    const QJsonObject choice {{QStringLiteral("index"), 0}, {QStringLiteral("delta"), delta}};
+    const QJsonObject chunk {{QStringLiteral("choices"), QJsonArray {choice}}};
+    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+} // namespace
+
+HomeTestServices::HomeTestServices(QObject *parent)
+    : QObject(parent)
+    , clipboard_(std::make_shared<FakeClipboard>())
+    , launcher_(std::make_shared<FakeUrlLauncher>())
+{
+    connect(&chat_, &test::FakeHttpServer::requestReceived, this, &HomeTestServices::chatRequestsChanged);
+    connect(&chat_, &test::FakeHttpServer::clientDisconnected, this, &HomeTestServices::chatRequestsChanged);
+    // No update is ever offered unless a test says so.
+    updates_.enqueue(test::HttpScript::json(404, "Not Found", "{}"));
+}
+
+HomeTestServices::~HomeTestServices() = default;
+
+QObject *HomeTestServices::createScope()
+{
+    if (scope_)
+        return scope_;
+    home_ = std::make_unique<QTemporaryDir>();
+    const QString installation = home_->filePath(QStringLiteral("installation.json"));
+    QFile file(installation);
+    if (file.open(QIODevice::WriteOnly)) {
+        const QJsonObject settings {{QStringLiteral("updateServer"), updates_.host()}};
+        file.write(QJsonDocument(settings).toJson());
+        file.close();
+    }
+    qputenv("QUORVEL_HOME", home_->path().toUtf8());
+    qputenv("QUORVEL_INSTALLATION_FILE", installation.toUtf8());
+    PlatformRegistry registry;
+    registry.overrides.push_back(overrideWithValue<Clipboard>(clipboardProvider, clipboard_));
+    registry.overrides.push_back(overrideWithValue<UrlLauncher>(urlLauncherProvider, launcher_));
+    registry.overrides.push_back(
+        overrideWithValue<PackageInfo>(packageInfoProvider, std::make_shared<FakePackageInfo>()));
+    scope_ = createApplicationScope(std::move(registry), this);
+    QQmlEngine::setObjectOwnership(scope_, QQmlEngine::CppOwnership);
+    return scope_;
+}
+
+void HomeTestServices::setConfigs(const QVariantList &configs)
+{
+    AppScope *data = scope_ ? scope_->gateScope() : nullptr;
+    if (!data) {
+        qWarning() << "setConfigs before the start-up finished";
+        return;
+    }
+    QList<ApiConfigEntity> entities;
+    for (qsizetype i = 0; i < configs.size(); ++i) {
+        const QVariantMap entry = configs[i].toMap();
+        entities.append(ApiConfigEntity({
+            .id = QStringLiteral("cfg-%1").arg(i + 1),
+            .name = entry.value(QStringLiteral("name")).toString(),
+            .apiKey = QStringLiteral("sk-test"),
+            .baseUrl = chat_.url(QStringLiteral("/v1/chat/completions")).toString(),
+            .modelId = QStringLiteral("model-%1").arg(i + 1),
+            .isEnabled = entry.value(QStringLiteral("enabled"), true).toBool(),
+            .createdAt = 1'700'000'000'000 + i,
+        }));
+    }
+    ProviderContainer &container = data->container();
+    QCoro::waitFor(replaceConfigs(container.read(apiConfigUseCasesProvider), entities));
+    QCoro::waitFor(container.read(apiConfigListProvider)->loadConfigs());
+}
+
+void HomeTestServices::streamPieces(const QStringList &pieces, int pauseMs)
+{
+    QList<QByteArray> chunks;
+    for (const QString &piece : pieces)
+        chunks.append(sseEvent(piece));
+    chunks.append("data: [DONE]\n\n");
+    chat_.clearScripts();
+    chat_.enqueue(test::HttpScript::events(chunks, pauseMs));
+}
+
+void HomeTestServices::streamThenStall(const QStringList &pieces)
+{
+    test::HttpScript script(200);
+    script.header("Content-Type", "text/event-stream");
+    for (const QString &piece : pieces)
+        script.chunk(sseEvent(piece));
+    script.stall();
+    chat_.clearScripts();
+    chat_.enqueue(script);
+}
+
+void HomeTestServices::failWith(int status, const QString &message)
+{
+    const QJsonObject error {{QStringLiteral("message"), message}};
+    chat_.clearScripts();
+    chat_.enqueue(test::HttpScript::json(status, "Error",
+        QJsonDocument(QJsonObject {{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact)));
+}
+
+int HomeTestServices::historyCount()
+{
+    AppScope *data = scope_ ? scope_->gateScope() : nullptr;
+    if (!data)
+        return -1;
+    return QCoro::waitFor(countHistories(data->container().read(historyRepositoryProvider)));
+}
+
+QString HomeTestServices::clipboardText() const
+{
+    return clipboard_->content;
+}
+
+void HomeTestServices::setClipboardText(const QString &text)
+{
+    clipboard_->content = text;
+    Q_EMIT clipboardChanged();
+}
+
+} // namespace quorvel

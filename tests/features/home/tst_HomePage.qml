@@ -1,0 +1,261 @@
+import QtQuick
+import QtTest
+import Quorvel.Shell
+import Quorvel.Routing
+import Quorvel.Testing
+
+// The home screen on the real engine, database and router, against a local fake server.
+TestCase {
+    id: testCase
+
+    name: "HomePage"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 700
+
+    AppShell {
+        id: app
+        anchors.fill: parent
+    }
+
+    property var root: null
+    property var scope: null
+    property var navigator: null
+
+    function initTestCase() {
+        root = HomeTest.createScope()
+        tryVerify(() => root.gateScope() !== null, 10000, "start-up finishes")
+        scope = root.gateScope()
+        app.scope = scope
+        scope.object("settingsProvider").setLocaleCode("en")
+        navigator = findChild(app, "appNavigator")
+        verify(navigator)
+    }
+
+    function init() {
+        testCase.width = 1000
+        engine().stop()
+        tryVerify(() => !engine().state.isRunning)
+        HomeTest.setConfigs([{
+                                 "name": "Alpha",
+                                 "enabled": true
+                             }])
+        engine().selectApiConfig("cfg-1")
+        AppRouter.go("/")
+        tryCompare(navigator, "busy", false)
+        tryVerify(() => home() !== null && home().objectName === "homePage")
+        home().promptInput.text = ""
+        toasts().dismissToast(null)
+        tryCompare(toasts(), "queueLength", 0)
+    }
+
+    function engine() {
+        return scope.object("optimizationProvider")
+    }
+    function toasts() {
+        return scope.object("toastProvider")
+    }
+    function home() {
+        return navigator.get(0)
+    }
+    function resultEditor() {
+        const panel = findChild(navigator.currentItem, "resultPanel")
+        return panel ? panel.resultEditor : null
+    }
+    function optimizeButton() {
+        return findChild(home(), "optimizeButton")
+    }
+    function run(pieces) {
+        HomeTest.streamPieces(pieces, 0)
+        home().promptInput.text = "Write a poem"
+        mouseClick(optimizeButton())
+    }
+
+    function test_layoutSwitchesAt768_data() {
+        return [{
+                "tag": "768 is narrow",
+                "width": 768,
+                "wide": false
+            }, {
+                "tag": "769 is wide",
+                "width": 769,
+                "wide": true
+            }]
+    }
+
+    function test_layoutSwitchesAt768(data) {
+        testCase.width = data.width
+        tryCompare(home(), "wide", data.wide)
+        compare(findChild(home(), "desktopResult").active, data.wide)
+        run(["Hello", " world"])
+        tryVerify(() => engine().state.statusName === "success", 5000, "statusName becomes " + "success")
+        if (data.wide) {
+            compare(navigator.depth, 1, "no page opens beside the panel")
+        } else {
+            tryCompare(navigator, "depth", 2)
+            compare(navigator.currentItem.objectName, "resultPage")
+            tryCompare(resultEditor().editor, "text", "Hello world")
+        }
+    }
+
+    function test_withoutEnabledConfigsOptimizeOffersToAddOne() {
+        HomeTest.setConfigs([{
+                                 "name": "Off",
+                                 "enabled": false
+                             }])
+        home().promptInput.text = "Something"
+        const requests = HomeTest.chatRequests
+        const status = engine().state.statusName
+        mouseClick(optimizeButton())
+        tryCompare(toasts(), "hasCurrent", true)
+        compare(toasts().current.message, "No available model config, please add one")
+        compare(toasts().current.primaryActionLabel, "Add Now")
+        compare(engine().state.statusName, status, "nothing started")
+        compare(HomeTest.chatRequests, requests)
+
+        // The model selector does not open either; it shows the same offer.
+        toasts().dismissToast(null)
+        verify(findChild(home(), "controlPanel").openModelSelector() === null)
+        tryCompare(toasts(), "hasCurrent", true)
+        const action = findChild(app, "toastAction")
+        verify(action)
+        mouseClick(action)
+        tryCompare(navigator, "depth", 2)
+        compare(AppRouter.currentLocation, "/settings/api-configs/new")
+    }
+
+    function test_modelSelectorListsEnabledButButtonNamesDisabledSelection() {
+        HomeTest.setConfigs([{
+                                 "name": "Alpha",
+                                 "enabled": true
+                             }, {
+                                 "name": "Beta",
+                                 "enabled": false
+                             }, {
+                                 "name": "Gamma",
+                                 "enabled": true
+                             }])
+        engine().selectApiConfig("cfg-2")
+        const panel = findChild(home(), "controlPanel")
+        tryCompare(panel, "modelLabel", "Beta")
+        const dialog = panel.openModelSelector()
+        verify(dialog)
+        tryVerify(() => findChild(app, "selectorList") !== null)
+        const list = findChild(app, "selectorList")
+        compare(list.count, 2)
+        // In the list's order, enabled ones only.
+        const enabled = scope.object("apiConfigListProvider").configs.filter(c => c.isEnabled)
+        compare(list.model.map(e => e.title), enabled.map(c => c.name))
+        compare(list.model.map(e => e.subtitle), enabled.map(c => c.modelId))
+        compare(list.model.map(e => e.title).sort(), ["Alpha", "Gamma"])
+        list.currentIndex = list.model.findIndex(e => e.title === "Gamma")
+        mouseClick(list.currentItem)
+        tryVerify(() => engine().state.selectedApiConfigId === "cfg-3", 5000, "selectedApiConfigId becomes " + "cfg-3")
+        tryCompare(panel, "modelLabel", "Gamma")
+        tryVerify(() => findChild(app, "selectorList") === null)
+    }
+
+    function test_templateSelectorFollowsTheTab() {
+        const panel = findChild(home(), "controlPanel")
+        mouseClick(findChild(home(), "tab_systemOptimize"))
+        tryVerify(() => engine().state.currentTab === "systemOptimize", 5000, "currentTab becomes " + "systemOptimize")
+        panel.openTemplateSelector()
+        tryVerify(() => findChild(app, "selectorList") !== null)
+        const list = findChild(app, "selectorList")
+        verify(list.model.length > 0)
+        const kinds = scope.object("templateListProvider").templates.filter(t => t.templateType === "systemOptimize")
+        compare(list.model.map(e => e.id), kinds.map(t => t.id))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => findChild(app, "selectorList") === null)
+        mouseClick(findChild(home(), "tab_userOptimize"))
+        tryVerify(() => engine().state.currentTab === "userOptimize", 5000, "currentTab becomes " + "userOptimize")
+    }
+
+    function test_editorFollowsTheStreamThenKeepsUserEdits() {
+        const pieces = []
+        for (let i = 0; i < 200; ++i)
+            pieces.push("line " + i + (i % 10 === 9 ? "\n" : " "))
+        const expected = pieces.join("")
+        run(pieces)
+        tryVerify(() => resultEditor() !== null)
+        const editor = resultEditor().editor
+        tryVerify(() => engine().state.statusName === "success", 10000, "statusName becomes " + "success")
+        compare(editor.text, expected)
+        compare(editor.cursorPosition, editor.length, "the cursor follows the end")
+        const flick = resultEditor().flickable
+        tryVerify(() => flick.contentY >= flick.contentHeight - flick.height - 1, 2000, "scrolled to the bottom")
+
+        // The finished text is the user's now: edits reach the state and are not overwritten.
+        editor.forceActiveFocus()
+        editor.cursorPosition = 0
+        keyClick(Qt.Key_X)
+        compare(editor.text, "x" + expected)
+        compare(engine().state.optimizedPrompt, "x" + expected)
+        verify(resultEditor().userActive)
+        compare(HomeTest.historyCount() > 0, true)
+    }
+
+    function test_emptyPromptTwiceShowsOneNotice() {
+        run(["ok"])
+        tryVerify(() => engine().state.statusName === "success")
+        toasts().dismissToast(null)
+        tryCompare(toasts(), "hasCurrent", false)
+        home().promptInput.text = ""
+        mouseClick(optimizeButton())
+        tryVerify(() => engine().state.statusName === "error", 5000, "statusName becomes " + "error")
+        tryCompare(toasts(), "hasCurrent", true)
+        compare(toasts().current.message, "Prompt is empty")
+        mouseClick(optimizeButton())
+        wait(50)
+        compare(engine().state.statusName, "error")
+        compare(toasts().queueLength, 0, "no second notice")
+    }
+
+    function test_stopCancelsAndKeepsTheText() {
+        HomeTest.streamThenStall(["Partial ", "answer"])
+        home().promptInput.text = "Stop me"
+        mouseClick(optimizeButton())
+        tryVerify(() => engine().state.statusName === "streaming", 5000, "statusName becomes " + "streaming")
+        tryVerify(() => engine().state.optimizedPrompt === "Partial answer", 5000, "optimizedPrompt becomes " + "Partial answer")
+        compare(findChild(home(), "optimizeButtonLabel").text, "Optimizing...")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => engine().state.statusName === "cancelled", 5000, "statusName becomes " + "cancelled")
+        tryVerify(() => toasts().current.message === "Optimization cancelled", 5000, "Optimization cancelled")
+        compare(resultEditor().editor.text, "Partial answer")
+        compare(findChild(home(), "optimizeButtonLabel").text, "Optimize")
+    }
+
+    function test_ctrlEnterStartsAndFailureShowsInPanelAndNotice() {
+        HomeTest.failWith(401, "Invalid API key")
+        home().promptInput.text = "Hi"
+        keyClick(Qt.Key_Return, Qt.ControlModifier)
+        tryVerify(() => engine().state.statusName === "error", 5000, "statusName becomes " + "error")
+        verify(engine().state.errorMessage.indexOf("Invalid API key") >= 0, engine().state.errorMessage)
+        tryCompare(toasts(), "hasCurrent", true)
+        compare(toasts().current.message, engine().state.errorMessage)
+        // No text arrived: the panel shows its empty state, not the error box.
+        const panel = findChild(home(), "resultPanel")
+        compare(findChild(panel, "resultEmptyState").visible, true)
+    }
+
+    function test_pasteReplacesThePromptOnlyWithText() {
+        home().promptInput.text = "old"
+        HomeTest.clipboardText = ""
+        mouseClick(findChild(home(), "pasteButton"))
+        compare(home().promptInput.text, "old")
+        HomeTest.clipboardText = "from the clipboard"
+        mouseClick(findChild(home(), "pasteButton"))
+        compare(home().promptInput.text, "from the clipboard")
+    }
+
+    function test_copyPutsTheResultOnTheClipboard() {
+        run(["Copy ", "me"])
+        tryVerify(() => engine().state.statusName === "success", 5000, "statusName becomes " + "success")
+        const copy = findChild(home(), "copyButton")
+        tryCompare(copy, "enabled", true)
+        mouseClick(copy)
+        compare(HomeTest.clipboardText, "Copy me")
+        tryVerify(() => toasts().current.message === "Copied to clipboard", 5000, "Copied to clipboard")
+    }
+}
