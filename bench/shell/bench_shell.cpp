@@ -46,22 +46,6 @@ qint64 statusKb(const char *field)
 }
 
 // Without a usable display the figures would be the software renderer's: run under Xvfb instead.
-void ensureDisplay(int argc, char *argv[])
-{
-    const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
-    if ((!qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) || qEnvironmentVariableIsSet("QUORVEL_BENCH_XVFB"))
-        return;
-    setenv("QUORVEL_BENCH_XVFB", "1", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::vector<char *> args {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                              const_cast<char *>("-screen 0 1920x1080x24")};
-    for (int i = 0; i < argc; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::perror("xvfb-run");
-    std::exit(1);
-}
 
 // Child: start the application, report when the home route's first frame was on screen, then
 // the memory after three quiet seconds.
@@ -239,7 +223,7 @@ int main(int argc, char *argv[])
 {
     const bool child = argc > 1 && qstrcmp(argv[1], "--startup-child") == 0;
     if (!child)
-        ensureDisplay(argc, argv);
+        ShellTool::ensureDisplay(argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvel"));

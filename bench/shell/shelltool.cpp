@@ -1,6 +1,7 @@
 #include "shelltool.h"
 
 #include "appmain.h"
+#include "appscope.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -14,6 +15,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Quorvel_ToolsPlugin)
 
@@ -41,6 +45,23 @@ ShellTool::ShellTool(QQuickView &view) : view_(view)
 }
 
 ShellTool::~ShellTool() = default;
+
+void ShellTool::ensureDisplay(int argc, char *argv[])
+{
+    const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    if ((!qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) || qEnvironmentVariableIsSet("QUORVEL_BENCH_XVFB"))
+        return;
+    setenv("QUORVEL_BENCH_XVFB", "1", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::vector<char *> args {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
+                              const_cast<char *>("-screen 0 1920x1080x24")};
+    for (int i = 0; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+    std::exit(1);
+}
 
 void ShellTool::wait(int ms)
 {
@@ -89,6 +110,11 @@ bool ShellTool::start(int timeoutMs)
     driver_ = driver;
     settle(300);
     return true;
+}
+
+AppScope *ShellTool::scope() const
+{
+    return app_ ? qobject_cast<AppScope *>(app_->property("scope").value<QObject *>()) : nullptr;
 }
 
 QObject *ShellTool::provider(const QString &name) const

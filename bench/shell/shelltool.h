@@ -11,6 +11,10 @@
 class QObject;
 class QQuickView;
 
+namespace quorvel {
+class AppScope;
+}
+
 namespace quorvel::tools {
 
 /// @brief Runs the real application in a view and drives it from outside: routes, settings,
@@ -39,9 +43,14 @@ public:
     QImage grab();
 
     [[nodiscard]] QQuickItem *appRoot() const { return app_; }
+    /// The application's scope (the gate's), once started.
+    [[nodiscard]] AppScope *scope() const;
     [[nodiscard]] QObject *provider(const QString &name) const;
     [[nodiscard]] QString language() const { return language_; }
 
+    /// Without a usable display, runs this program again under xvfb-run (real OpenGL, unlike the
+    /// offscreen platform). Call before the application object exists.
+    static void ensureDisplay(int argc, char *argv[]);
     /// Runs the event loop for `ms` milliseconds.
     static void wait(int ms);
     /// Runs the event loop until `done` or the time-out; returns `done()`.

@@ -13,19 +13,19 @@ Item {
     readonly property var templateList: scope.object("templateListProvider")
 
     readonly property string modelLabel: {
-        const id = engine.state.selectedApiConfigId
+        const id = engine.view.selectedApiConfigId
         const configs = configList.configs
         for (let i = 0; i < configs.length; ++i) {
-            if (engine.state.hasSelectedApiConfig && configs[i].id === id)
+            if (engine.view.hasSelectedApiConfig && configs[i].id === id)
                 return configs[i].name
         }
         return qsTr("Model")
     }
     readonly property string templateLabel: {
-        const id = engine.state.selectedTemplateId
+        const id = engine.view.selectedTemplateId
         const templates = templateList.templates
         for (let i = 0; i < templates.length; ++i) {
-            if (engine.state.hasSelectedTemplate && templates[i].id === id)
+            if (engine.view.hasSelectedTemplate && templates[i].id === id)
                 return templates[i].name
         }
         return qsTr("Template")
@@ -48,13 +48,13 @@ Item {
         return AnimatedDialog.show(panel, selector, undefined, {
                                        "title": qsTr("Model"),
                                        "entries": entries,
-                                       "selectedId": engine.state.selectedApiConfigId,
+                                       "selectedId": engine.view.selectedApiConfigId,
                                        "picked": id => engine.selectApiConfig(id)
                                    })
     }
 
     function openTemplateSelector() {
-        const tab = engine.state.currentTab
+        const tab = engine.view.currentTab
         const entries = templateList.templates.filter(t => t.templateType === tab).map(t => ({
                                                                                                   "id": t.id,
                                                                                                   "title": t.name,
@@ -63,7 +63,7 @@ Item {
         return AnimatedDialog.show(panel, selector, undefined, {
                                        "title": qsTr("Template"),
                                        "entries": entries,
-                                       "selectedId": engine.state.selectedTemplateId,
+                                       "selectedId": engine.view.selectedTemplateId,
                                        "picked": id => engine.selectTemplate(id)
                                    })
     }

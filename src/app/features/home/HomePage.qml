@@ -53,7 +53,7 @@ GlassScaffold {
 
     // Notices and navigation follow status transitions only, so a repeated failure is shown once.
     function _react() {
-        const next = engine.state.statusName
+        const next = engine.view.statusName
         const previous = _status
         if (next === previous)
             return
@@ -64,7 +64,7 @@ GlassScaffold {
             scope.object("historyListProvider").reload()
         }
         if (next === "error")
-            toasts.showError(engine.state.errorMessage)
+            toasts.showError(engine.view.errorMessage)
         if (next === "cancelled")
             toasts.showInfo(qsTr("Optimization cancelled"))
         if (next === "streaming" && width <= 768)
@@ -104,7 +104,7 @@ GlassScaffold {
 
         Connections {
             target: page.engine
-            function onStateChanged() {
+            function onViewChanged() {
                 page._react()
             }
         }
@@ -120,12 +120,12 @@ GlassScaffold {
         Shortcut {
             objectName: "optimizeShortcut"
             sequences: ["Ctrl+Return", "Ctrl+Enter"]
-            enabled: page.StackView.status === StackView.Active && !page.engine.state.isRunning
+            enabled: page.StackView.status === StackView.Active && !page.engine.view.isRunning
             onActivated: page.optimize()
         }
         Shortcut {
             sequence: "Escape"
-            enabled: page.StackView.status === StackView.Active && page.engine.state.isRunning
+            enabled: page.StackView.status === StackView.Active && page.engine.view.isRunning
             onActivated: page.stop()
         }
 
@@ -135,7 +135,7 @@ GlassScaffold {
             Component.onCompleted: forward()
         }
 
-        Component.onCompleted: page._status = page.engine.state.statusName
+        Component.onCompleted: page._status = page.engine.view.statusName
 
         ColumnLayout {
             id: inputColumn
@@ -150,7 +150,7 @@ GlassScaffold {
                 controller: entrance
                 startFraction: 0
                 PromptTabBar {
-                    currentTab: page.engine.state.currentTab
+                    currentTab: page.engine.view.currentTab
                     onTabChanged: key => page.engine.switchTab(key)
                 }
             }
@@ -170,7 +170,7 @@ GlassScaffold {
                 PromptInput {
                     id: promptInput
                     scope: page.scope
-                    isOptimizing: page.engine.state.isRunning
+                    isOptimizing: page.engine.view.isRunning
                     onOptimize: page.optimize()
                     onStop: page.stop()
                 }

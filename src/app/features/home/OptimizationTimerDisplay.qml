@@ -11,7 +11,7 @@ Item {
     property color color: AppTheme.primary
     property real fontSize: 14
 
-    readonly property var run: engine.state
+    readonly property var run: engine.view
     readonly property bool hasStart: !isNaN(run.startTime.getTime())
     readonly property bool hasResponse: !isNaN(run.networkResponseTime.getTime())
     readonly property string firstValue: hasResponse ? _seconds(run.networkResponseTime - run.startTime)
@@ -48,7 +48,7 @@ Item {
 
     Connections {
         target: display.engine
-        function onStateChanged() {
+        function onViewChanged() {
             display._sync()
         }
     }

@@ -18,7 +18,7 @@ GlassScaffold {
                 objectName: "resultPageCopyButton"
                 icon: "content_copy"
                 toolTip: qsTr("Copy")
-                enabled: page.engine.state.optimizedLength > 0
+                enabled: page.engine.view.optimizedLength > 0
                 onClicked: HomeActions.copyResult(page.scope)
             }
         ]

@@ -10,7 +10,7 @@ Item {
 
     required property var scope
     readonly property var engine: scope.object("optimizationProvider")
-    readonly property var run: engine.state
+    readonly property var run: engine.view
     readonly property bool showsResult: run.hasResult || run.isRunning
     readonly property Item resultEditor: card.visible ? editorLoader.item : null
     // The user edited the text.

@@ -52,8 +52,11 @@ void OptimizationNotifier::dispose()
 
 void OptimizationNotifier::setState(OptimizationState next)
 {
+    const bool viewChanges = !state_.sameApartFromText(next);
     state_ = std::move(next);
     Q_EMIT stateChanged();
+    if (viewChanges)
+        Q_EMIT viewChanged();
 }
 
 void OptimizationNotifier::fail(const QString &message)

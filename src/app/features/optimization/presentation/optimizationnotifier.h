@@ -38,6 +38,9 @@ class OptimizationNotifier : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the provider container")
     Q_PROPERTY(quorvel::OptimizationStateView state READ stateView NOTIFY stateChanged)
+    /// The same state for bindings: not re-notified while only the answer grows, so a view's
+    /// bindings are not re-read per piece (pieceAppended carries the growth).
+    Q_PROPERTY(quorvel::OptimizationStateView view READ stateView NOTIFY viewChanged)
 
 public:
     static constexpr std::chrono::milliseconds tickInterval {100};
@@ -77,6 +80,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    /// After stateChanged, when anything but the answer's text changed.
+    void viewChanged();
     /// Emitted after the stateChanged of each piece appended to optimizedPrompt.
     void pieceAppended(const QString &piece);
     /// Emitted after the stateChanged that cleared or replaced optimizedPrompt.

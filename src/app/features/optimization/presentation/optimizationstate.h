@@ -66,6 +66,16 @@ public:
 
     [[nodiscard]] OptimizationState copyWith(Patch patch) const;
 
+    /// Equal in everything but the answer's text (whether there is one still counts).
+    [[nodiscard]] bool sameApartFromText(const OptimizationState &other) const
+    {
+        return status_ == other.status_ && hasResult() == other.hasResult()
+            && originalPrompt_ == other.originalPrompt_ && errorMessage_ == other.errorMessage_
+            && currentTab_ == other.currentTab_ && selectedApiConfigId_ == other.selectedApiConfigId_
+            && selectedTemplateId_ == other.selectedTemplateId_ && startTime_ == other.startTime_
+            && networkResponseTime_ == other.networkResponseTime_ && currentDuration_ == other.currentDuration_;
+    }
+
     friend bool operator==(const OptimizationState &, const OptimizationState &) = default;
 
 private:

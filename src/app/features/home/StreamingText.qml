@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvel.Home
+import Quorvel.Theme
+
+// A running answer, shown read-only as a list of paragraphs so that only the rows on screen are
+// drawn: appending costs the same at 1 KB as at 1 MB (a text editor redraws its whole document
+// on every change). Follows `source`'s pieces while `following`, gliding to the end.
+ListView {
+    id: view
+
+    property alias source: rows.source
+    property alias following: rows.following
+    readonly property alias rows: rows
+    property color textColor: AppTheme.onSurface
+
+    objectName: "streamingText"
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: StreamingTextModel {
+        id: rows
+        onFlushed: view.scrollToEnd()
+    }
+    ScrollBar.vertical: ScrollBar {}
+
+    // Glides to the end in 150 ms.
+    function scrollToEnd() {
+        if (!visible)
+            return
+        const end = Math.max(originY, originY + contentHeight - height)
+        if (Math.abs(contentY - end) < 1)
+            return
+        glide.to = end
+        glide.restart()
+    }
+
+    Connections {
+        target: view.Window.window
+        function onFrameSwapped() {
+            rows.frameDrawn()
+        }
+    }
+
+    NumberAnimation {
+        id: glide
+        target: view
+        property: "contentY"
+        duration: 150
+        easing.type: Easing.OutQuad
+    }
+
+    delegate: Text {
+        required property string line
+        required property int index
+        width: ListView.view.width
+        // An empty paragraph still takes a line.
+        text: line === "" ? " " : line
+        color: view.textColor
+        font.pixelSize: 15
+        lineHeight: 1.5
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        topPadding: index === 0 ? 8 : 0
+    }
+}
