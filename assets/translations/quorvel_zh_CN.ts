@@ -268,4 +268,114 @@
         <translation>复制</translation>
     </message>
 </context>
+<context>
+    <name>OnboardingBottomSheet</name>
+    <message>
+        <source>Your Prompt</source>
+        <translation>你的提示词</translation>
+    </message>
+    <message>
+        <source>Write a copy for a [Smart Portable Thermos], make it attractive.</source>
+        <translation>请为一款【智能便携保温杯】写文案,要吸引人一点。</translation>
+    </message>
+    <message>
+        <source>Vague Requirements</source>
+        <translation>需求模糊</translation>
+    </message>
+    <message>
+        <source>No platform/audience specified</source>
+        <translation>未指定平台/人群</translation>
+    </message>
+    <message>
+        <source>Missing Selling Points</source>
+        <translation>卖点缺失</translation>
+    </message>
+    <message>
+        <source>Core advantages not highlighted</source>
+        <translation>未突出核心优势</translation>
+    </message>
+    <message>
+        <source>Length Uncontrolled</source>
+        <translation>长度失控</translation>
+    </message>
+    <message>
+        <source>No word limit</source>
+        <translation>无字数限制</translation>
+    </message>
+    <message>
+        <source>Optimize Prompt</source>
+        <translation>提示词优化</translation>
+    </message>
+    <message>
+        <source>Optimized Copy</source>
+        <translation>优化后文案</translation>
+    </message>
+    <message>
+        <source>Write 3 viral promotional copies for a [Smart Portable Thermos] suitable for short videos, requirements:</source>
+        <translation>请为一款【智能便携保温杯】撰写 3 条适合短视频的爆款推广文案，要求：</translation>
+    </message>
+    <message>
+        <source>  - Youthful, visual, and conversational style</source>
+        <translation>  - 风格年轻化、有画面感、口语化</translation>
+    </message>
+    <message>
+        <source>  - Highlight three key features: 24-hour insulation, lightweight &amp; leak-proof, high aesthetics</source>
+        <translation>  - 突出 24 小时长效保温、轻便防漏、颜值高三大卖点</translation>
+    </message>
+    <message>
+        <source>  - Each within 90 words, with emotional hooks, ready to publish</source>
+        <translation>  - 每条控制在 90 字以内，自带情绪钩子，适合直接发布</translation>
+    </message>
+    <message>
+        <source>24h Insulation</source>
+        <translation>24小时长效保温</translation>
+    </message>
+    <message>
+        <source>Lightweight &amp; Leak-proof</source>
+        <translation>轻便防漏</translation>
+    </message>
+    <message>
+        <source>High Aesthetics</source>
+        <translation>颜值高</translation>
+    </message>
+    <message>
+        <source>TikTok</source>
+        <translation>抖音</translation>
+    </message>
+    <message>
+        <source>24h constant temp! Light enough for your bag, so pretty people ask for the link</source>
+        <translation>24h恒温锁鲜!轻到能放包里,颜值高到被追着问链接🔥</translation>
+    </message>
+    <message>
+        <source>Instagram</source>
+        <translation>小红书</translation>
+    </message>
+    <message>
+        <source>OMG! This thermos made me love drinking water  24h insulation + gorgeous design</source>
+        <translation>救命!这个保温杯让我爱上喝水✨ 24h保温+高颜值</translation>
+    </message>
+    <message>
+        <source>6396 users have improved their copy conversion rate with it</source>
+        <translation>已有 6396 位用户用它提升文案转化率</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>开始体验</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>New Version Available: </source>
+        <translation>发现新版本：</translation>
+    </message>
+    <message>
+        <source>Remind me in 3 days</source>
+        <translation>3天内不再提醒</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
 </TS>

@@ -63,6 +63,53 @@ qsizetype splitTextLines(const QList<QByteArray> &chunks)
     return lines;
 }
 
+QByteArray chineseStream(int pieces)
+{
+    const QByteArray sentence
+        = QString::fromUtf8("优化后的提示词应当明确目标、约束和输出格式，并给出示例。").toUtf8();
+    QByteArray stream;
+    for (int i = 0; i < pieces; ++i)
+        stream += eventLine(i, sentence.left(3 * (8 + i % 20)));
+    return stream + "data: [DONE]\n\n";
+}
+
+QByteArray emptyDeltaStream(int events)
+{
+    QByteArray stream;
+    for (int i = 0; i < events; ++i) {
+        stream += "data: "
+                  "{\"id\":\"chatcmpl-9x8y7z\",\"object\":\"chat.completion.chunk\",\"created\":1718000000,"
+                  "\"model\":\"gpt-4o-mini\",\"choices\":[{\"index\":0,\"delta\":{\"role\":\"assistant\"},"
+                  "\"finish_reason\":\"stop\"}],\"usage\":{\"prompt_tokens\":"
+            + QByteArray::number(i) + ",\"completion_tokens\":12,\"total_tokens\":-3.5e-2}}\n\n";
+    }
+    return stream + "data: [DONE]\n\n";
+}
+
+QByteArray escapedKeyStream(int events)
+{
+    QByteArray stream;
+    for (int i = 0; i < events; ++i) {
+        QByteArray line = eventLine(i, "word");
+        line.insert(line.lastIndexOf('}'), ",\"\\u006e\":0");
+        stream += line;
+    }
+    return stream + "data: [DONE]\n\n";
+}
+
+// Events with a comma before the last brace: not JSON, so the quick reading gets to the end and
+// leaves them to the full parse. The worst case.
+QByteArray trailingCommaStream(int events)
+{
+    QByteArray stream;
+    for (int i = 0; i < events; ++i) {
+        QByteArray line = eventLine(i, "word");
+        line.insert(line.lastIndexOf('}'), ',');
+        stream += line;
+    }
+    return stream + "data: [DONE]\n\n";
+}
+
 qsizetype parse(const QList<QByteArray> &chunks)
 {
     ChatCompletionStreamParser parser;
@@ -134,6 +181,29 @@ int main(int argc, char **argv)
     if (only.isEmpty() || only == "recorded") {
         const QByteArray stream = recordedStream(48000);
         compare("recorded stream", chunked(stream, 4096), stream.size());
+    }
+
+    // Long Chinese pieces: decoding and checking text that is not ASCII.
+    if (only.isEmpty() || only == "chinese") {
+        const QByteArray stream = chineseStream(24000);
+        compare("chinese pieces", chunked(stream, 4096), stream.size());
+    }
+
+    // Events without content (role, finish reason, usage): read and rejected.
+    if (only.isEmpty() || only == "empty") {
+        const QByteArray stream = emptyDeltaStream(48000);
+        compare("events without content", chunked(stream, 4096), stream.size());
+    }
+
+    // Events with a last key written with an escape: decoded to be compared.
+    if (only.isEmpty() || only == "escaped-key") {
+        const QByteArray stream = escapedKeyStream(48000);
+        compare("escaped key at the end", chunked(stream, 4096), stream.size());
+    }
+
+    if (only.isEmpty() || only == "trailing-comma") {
+        const QByteArray stream = trailingCommaStream(48000);
+        compare("not JSON at the end", chunked(stream, 4096), stream.size());
     }
 
     // One long line in small chunks: the cost per byte must stay the same as the line grows.

@@ -1,4 +1,9 @@
 #include "appmain.h"
+#include "boxstore.h"
+#include "settingskeys.h"
+
+#include <QCoroTask>
+#include <QDir>
 
 #include <QColor>
 #include <QImage>
@@ -7,6 +12,25 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The first-run sheet would darken the window a second after start.
+void markOnboardingSeen(const QString &boxDirectory)
+{
+    quorvel::BoxStore store;
+    store.init(boxDirectory);
+    QDir().mkpath(boxDirectory);
+    auto task = [](quorvel::BoxStore &boxes) -> QCoro::Task<void> {
+        const std::shared_ptr<quorvel::Box> box
+            = co_await boxes.openBox(QString::fromLatin1(quorvel::BoxNames::appSettingsUi));
+        co_await box->put(QString::fromLatin1(quorvel::SettingsKeys::hasSeenOnboarding), true);
+        co_await box->close();
+    };
+    QCoro::waitFor(task(store));
+}
+
+} // namespace
 
 // Starts the real application: the host process for the window, and the entry point in-process
 // to watch the gate hand over to the application root.
@@ -17,6 +41,7 @@ private Q_SLOTS:
     void hostOpensTheWindowWithThePageBackground()
     {
         QTemporaryDir home;
+        markOnboardingSeen(home.filePath("tessil_data"));
         const QString shot = home.filePath("window.png");
         QProcess host;
         auto env = QProcessEnvironment::systemEnvironment();

@@ -40,6 +40,8 @@ Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_UpdatePlugin)
 
 namespace quorvel {
 

@@ -3,6 +3,7 @@ import QtTest
 import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
+import Quorvel.Dialogs
 
 // The home screen on the real engine, database and router, against a local fake server.
 TestCase {
@@ -27,10 +28,17 @@ TestCase {
         root = HomeTest.createScope()
         tryVerify(() => root.gateScope() !== null, 10000, "start-up finishes")
         scope = root.gateScope()
-        app.scope = scope
+        HomeTest.markOnboardingSeen()
         scope.object("settingsProvider").setLocaleCode("en")
+        app.scope = scope
         navigator = findChild(app, "appNavigator")
         verify(navigator)
+
+        // The start-up check found a newer build: the update dialog opens over the home screen.
+        tryVerify(() => findChild(app, "updateDialog") !== null, 10000, "the update dialog opens")
+        compare(findChild(app, "updateDialog").versionName, "2.1.6")
+        AnimatedDialog.close()
+        tryVerify(() => findChild(app, "updateDialog") === null)
     }
 
     function init() {

@@ -5,6 +5,7 @@
 #include "apptheme.h"
 #include "fakesystemcolorscheme.h"
 #include "motionsettings.h"
+#include "onboardingtestservices.h"
 #include "settingsstateproviders.h"
 #include "shelltestservices.h"
 #include "toastproviders.h"
@@ -25,6 +26,8 @@ Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_UpdatePlugin)
 
 namespace quorvel {
 
@@ -41,6 +44,7 @@ void ShellTestSetup::applicationAvailable()
     services_ = new ShellTestServices(this);
     AppTheme::setSystemColorSchemeFactory([services = services_] { return services->makeSystemScheme(); });
     qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "ShellTest", services_);
+    qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "OnboardingTest", new OnboardingTestServices(this));
 }
 
 void ShellTestSetup::qmlEngineAvailable(QQmlEngine *engine)

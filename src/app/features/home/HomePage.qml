@@ -5,6 +5,8 @@ import Quorvel.Theme
 import Quorvel.Routing
 import Quorvel.Glass
 import Quorvel.Animation
+import Quorvel.Onboarding
+import Quorvel.Update
 
 // Where the user works: prompt kind, model and template, the prompt, and the result beside it
 // (wider than 768 px) or on its own page (768 px and narrower), with notices for how runs end.
@@ -76,6 +78,7 @@ GlassScaffold {
         if (_started)
             return
         _started = true
+        Onboarding.showIfNeeded(page, scope)
         const versionCheck = scope.object("versionCheckProvider")
         if (versionCheck)
             versionCheck.checkAutomatically()
@@ -89,6 +92,7 @@ GlassScaffold {
     }
 
     function openUpdateDialog(versionCheck) {
+        return UpdateDialogs.open(page, versionCheck)
     }
 
     Item {

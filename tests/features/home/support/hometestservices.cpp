@@ -6,6 +6,8 @@
 #include "platform/fakeplatformservices.h"
 #include "platform/platformproviders.h"
 #include "presentation/providers/historyproviders.h"
+#include "settingskeys.h"
+#include "settingsproviders.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -64,7 +66,9 @@ HomeTestServices::HomeTestServices(QObject *parent)
 {
     connect(&chat_, &test::FakeHttpServer::requestReceived, this, &HomeTestServices::chatRequestsChanged);
     connect(&chat_, &test::FakeHttpServer::clientDisconnected, this, &HomeTestServices::chatRequestsChanged);
-    // No update is ever offered unless a test says so.
+    // The start-up check finds build 216 (the application is 215), later checks nothing new.
+    updates_.enqueue(test::HttpScript::json(200, "OK",
+        R"({"Quorvel":{"versionCode":216,"versionName":"2.1.6","downloadUrl":"https://example.com/quorvel","updateMsg":"Faster streaming"}})"));
     updates_.enqueue(test::HttpScript::json(404, "Not Found", "{}"));
 }
 
@@ -146,6 +150,15 @@ void HomeTestServices::failWith(int status, const QString &message)
     chat_.clearScripts();
     chat_.enqueue(test::HttpScript::json(status, "Error",
         QJsonDocument(QJsonObject {{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact)));
+}
+
+void HomeTestServices::markOnboardingSeen()
+{
+    AppScope *data = scope_ ? scope_->gateScope() : nullptr;
+    if (!data)
+        return;
+    const std::shared_ptr<Box> box = data->container().read(settingsBoxProvider);
+    QCoro::waitFor(box->put(QString::fromLatin1(SettingsKeys::hasSeenOnboarding), true));
 }
 
 int HomeTestServices::historyCount()

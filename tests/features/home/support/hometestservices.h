@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE void streamThenStall(const QStringList &pieces);
     /// The next answers are an error status with an OpenAI-style error object.
     Q_INVOKABLE void failWith(int status, const QString &message);
+    /// Stores that the first-run sheet was seen (waits for the write).
+    Q_INVOKABLE void markOnboardingSeen();
     /// History records stored so far (waits for the database).
     Q_INVOKABLE int historyCount();
 

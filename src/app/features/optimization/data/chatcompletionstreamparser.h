@@ -1,11 +1,11 @@
 #pragma once
 
+#include "deltacontentscanner.h"
+#include "utf8validator.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-
-#include <vector>
 
 namespace quorvel {
 
@@ -24,8 +24,6 @@ public:
         Done, ///< "[DONE]" was seen; nothing after it counts
     };
 
-    ChatCompletionStreamParser();
-
     /// Appends one chunk. False when it holds bytes that are not UTF-8; the stream is then broken.
     [[nodiscard]] bool feed(QByteArrayView chunk);
 
@@ -39,10 +37,10 @@ public:
     [[nodiscard]] bool isDone() const { return done_; }
 
 private:
-    static constexpr qsizetype validationSlice = 4096;
+    bool contentOf(QByteArrayView payload, QString &piece);
 
-    QStringDecoder validator_;
-    std::vector<QChar> scratch_;
+    Utf8Validator validator_;
+    DeltaContentScanner scanner_;
     QByteArray buffer_;
     qsizetype lineStart_ = 0; // first byte not yet consumed
     qsizetype scanFrom_ = 0; // no line feed before this offset
