@@ -4,9 +4,16 @@
 //
 //   quorvel-screenshots [output-folder]      (default: ./screenshots)
 #include "appmain.h"
+#include "fakehttpserver.h"
+#include "homedriver.h"
+#include "optimizationnotifier.h"
 #include "shelltool.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -24,6 +31,40 @@ QString slug(const QString &location)
     return name;
 }
 
+QByteArray event(const QString &piece)
+{
+    const QJsonObject delta {{QStringLiteral("content"), piece}};
+    const QJsonObject choice {{QStringLiteral("index"), 0}, {QStringLiteral("delta"), delta}};
+    return "data: " + QJsonDocument(QJsonObject {{QStringLiteral("choices"), QJsonArray {choice}}}).toJson(QJsonDocument::Compact)
+        + "\n\n";
+}
+
+// The answer of the pictured run, in pieces of a few characters as models send them.
+QList<QByteArray> answerEvents(const QString &language)
+{
+    const QString answer = language == QLatin1String("zh")
+        ? QStringLiteral("你是一名资深的短视频文案策划。请为一款【智能便携保温杯】撰写 3 条适合抖音和小红书的推广文案。\n\n"
+                         "要求：\n  - 风格年轻化、有画面感、口语化\n  - 突出 24 小时长效保温、轻便防漏、颜值高三大卖点\n"
+                         "  - 每条控制在 90 字以内，开头三秒内给出情绪钩子\n  - 结尾附一句行动号召\n\n"
+                         "输出格式：编号列表，每条文案后用括号注明适合的平台。")
+        : QStringLiteral("You are a senior copywriter for short videos. Write 3 promotional copies for a "
+                         "[Smart Portable Thermos] for TikTok and Instagram.\n\nRequirements:\n"
+                         "  - Youthful, visual and conversational\n  - Highlight 24-hour insulation, a leak-proof "
+                         "light body and a striking design\n  - At most 90 words each, with an emotional hook in the "
+                         "first three seconds\n  - End each with a call to action\n\n"
+                         "Output: a numbered list; after each copy, name the platform it suits in brackets.");
+    QList<QByteArray> events;
+    for (qsizetype i = 0; i < answer.size(); i += 4)
+        events.append(event(answer.mid(i, 4)));
+    return events;
+}
+
+void setPrompt(ShellTool &tool, const QString &text)
+{
+    if (auto *editor = tool.appRoot()->findChild<QObject *>(QStringLiteral("promptEditor")))
+        editor->setProperty("text", text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -36,10 +77,21 @@ int main(int argc, char *argv[])
 
     QTemporaryDir home;
     qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
+    // No update check leaves the machine, and the first-run sheet stays out of the pictures.
+    const QString installation = home.filePath(QStringLiteral("installation.json"));
+    QFile file(installation);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"updateServer": "http://127.0.0.1:9"})");
+    file.close();
+    qputenv("QUORVEL_INSTALLATION_FILE", installation.toLocal8Bit());
+    HomeDriver::markOnboardingSeen(home.path());
+    quorvel::test::FakeHttpServer model;
     QQuickView view;
     ShellTool tool(view);
     if (!tool.start())
         return 1;
+    HomeDriver driver(*tool.scope());
+    driver.useLocalModel(model.url(QStringLiteral("/v1/chat/completions")).toString());
 
     const QStringList locations {
         QStringLiteral("/"), QStringLiteral("/result"), QStringLiteral("/settings"),
@@ -70,6 +122,43 @@ int main(int argc, char *argv[])
                     tool.go(location);
                     save(slug(location));
                 }
+                // The home screen through a run: typed prompt, streaming, finished, failed.
+                const QString prompt = language == QLatin1String("zh")
+                    ? QStringLiteral("请为一款【智能便携保温杯】写文案，要吸引人一点。")
+                    : QStringLiteral("Write a copy for a [Smart Portable Thermos], make it attractive.");
+                tool.go(QStringLiteral("/"));
+                setPrompt(tool, prompt);
+                save(QStringLiteral("home-idle"));
+                const QList<QByteArray> events = answerEvents(language);
+                quorvel::test::HttpScript stalled(200);
+                stalled.header("Content-Type", "text/event-stream");
+                for (qsizetype i = 0; i < events.size() / 2; ++i)
+                    stalled.chunk(events[i]);
+                stalled.stall();
+                model.clearScripts();
+                model.enqueue(stalled);
+                driver.runUntil(prompt, QStringLiteral("streaming"));
+                ShellTool::wait(1500);
+                save(QStringLiteral("home-streaming"));
+                driver.engine().stop();
+                ShellTool::waitFor([&] { return !driver.engine().state().isRunning(); });
+                tool.clearToasts();
+                tool.go(QStringLiteral("/"));
+                setPrompt(tool, prompt);
+                model.clearScripts();
+                model.enqueue(quorvel::test::HttpScript::events(events, 2));
+                driver.runUntil(prompt, QStringLiteral("success"));
+                ShellTool::wait(900);
+                save(QStringLiteral("home-success"));
+                tool.go(QStringLiteral("/"));
+                setPrompt(tool, prompt);
+                model.clearScripts();
+                model.enqueue(quorvel::test::HttpScript::json(
+                    401, "Unauthorized", R"({"error":{"message":"Incorrect API key provided"}})"));
+                driver.runUntil(prompt, QStringLiteral("error"));
+                ShellTool::wait(900);
+                save(QStringLiteral("home-error"));
+                tool.clearToasts();
                 tool.go(QStringLiteral("/"));
                 QQuickItem *gallery = tool.showGallery();
                 save(QStringLiteral("gallery"));

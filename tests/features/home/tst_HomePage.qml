@@ -226,6 +226,9 @@ TestCase {
         mouseClick(optimizeButton())
         tryVerify(() => engine().state.statusName === "streaming", 5000, "statusName becomes " + "streaming")
         tryVerify(() => engine().state.optimizedPrompt === "Partial answer", 5000, "optimizedPrompt becomes " + "Partial answer")
+        // While streaming, the text follows in the read-only paragraph view.
+        verify(resultEditor().streaming)
+        tryCompare(resultEditor().streamView.rows, "characterCount", "Partial answer".length)
         compare(findChild(home(), "optimizeButtonLabel").text, "Optimizing...")
         keyClick(Qt.Key_Escape)
         tryVerify(() => engine().state.statusName === "cancelled", 5000, "statusName becomes " + "cancelled")

@@ -47,14 +47,6 @@ GlassCard {
                 }
             }
 
-            GlassPanel {
-                anchors.fill: parent
-                radius: 25
-                blurSigma: 12
-                lightOpacity: 0
-                darkOpacity: 0
-                borderColor: AppTheme.withAlpha(AppTheme.primary, 0.3)
-            }
             Rectangle {
                 anchors.fill: parent
                 radius: 25
