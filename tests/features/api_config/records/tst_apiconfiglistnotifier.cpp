@@ -1,6 +1,7 @@
 #include "apiconfigproviders.h"
 #include "recordstesting.h"
 
+#include <QSemaphore>
 #include <QTest>
 
 using namespace quorvel;
@@ -236,9 +237,14 @@ void TestApiConfigListNotifier::laterLoadWins()
     StateRecorder recorder(*notifier);
 
     // The worker runs statements in order: the first load reads before the insert, the second after.
+    // It is held until all three are queued, so the first load cannot finish before the second starts.
+    QSemaphore held;
+    auto holding = db_->database->run([&held](SQLite::Database &) { held.acquire(); });
     auto first = notifier->loadConfigs();
     auto inserted = db_->database->apiConfigDao().insertApiConfig(seedRow("n", "New", true, 5000));
     auto second = notifier->loadConfigs();
+    held.release();
+    holding.waitForFinished();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
     (void)await(inserted);
