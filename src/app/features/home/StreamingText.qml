@@ -19,19 +19,31 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: StreamingTextModel {
         id: rows
+        minimumInterval: 50
         onFlushed: view.scrollToEnd()
     }
     ScrollBar.vertical: ScrollBar {}
 
-    // Glides to the end in 150 ms.
+    property double _lastScroll: 0
+
+    // Glides to the end in 150 ms. When text comes faster than a glide lasts, each glide would be
+    // cut short by the next anyway: the view then jumps, which saves drawing a frame per vsync.
     function scrollToEnd() {
         if (!visible)
             return
         const end = Math.max(originY, originY + contentHeight - height)
+        const now = Date.now()
+        const sparse = now - _lastScroll >= glide.duration
+        _lastScroll = now
         if (Math.abs(contentY - end) < 1)
             return
-        glide.to = end
-        glide.restart()
+        if (sparse && !glide.running) {
+            glide.to = end
+            glide.restart()
+        } else {
+            glide.stop()
+            contentY = end
+        }
     }
 
     Connections {
