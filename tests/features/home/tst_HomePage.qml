@@ -250,6 +250,24 @@ TestCase {
         compare(findChild(panel, "resultEmptyState").visible, true)
     }
 
+    // Nothing animates on an idle home screen: no frame is drawn while the user does nothing.
+    function test_idleHomeDrawsNoFrames() {
+        run(["Done"])
+        tryVerify(() => engine().state.statusName === "success")
+        toasts().dismissToast(null)
+        tryCompare(toasts(), "hasCurrent", false)
+        wait(1500)
+        frames.clear()
+        wait(1000)
+        compare(frames.count, 0)
+    }
+
+    SignalSpy {
+        id: frames
+        target: testCase.Window.window
+        signalName: "frameSwapped"
+    }
+
     function test_pasteReplacesThePromptOnlyWithText() {
         home().promptInput.text = "old"
         HomeTest.clipboardText = ""

@@ -13,6 +13,8 @@ GlassCard {
 
     radius: 10
     blurSigma: 15
+    // Both buttons share the row equally: their size never follows the label (a long name is cut).
+    implicitWidth: 120
     implicitHeight: 40
     Accessible.role: Accessible.Button
     Accessible.name: label

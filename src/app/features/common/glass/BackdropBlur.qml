@@ -1,5 +1,6 @@
 import QtQuick
 import Quorvel.Glass
+import Quorvel.Theme
 import Qt5Compat.GraphicalEffects
 
 // What lies behind this item on its backdrop, Gaussian-blurred with `sigma` and clipped to a
@@ -32,11 +33,13 @@ Item {
     // to the rounding: the blurred glows differ from the glows themselves by a level or two at
     // most, so past the corners it cannot be told from the page, and a mask pass per panel is the
     // dearest step of the blur on a software rasteriser.
+    // The shared blur is a still picture, so the part is taken again only when the panel moves or
+    // the picture changes: live copies of one source keep each other redrawing every frame.
     ShaderEffectSource {
         id: sharedPart
         objectName: "sharedBlurPart"
         visible: blur.active && blur.shared !== null
-        live: true
+        live: false
         sourceItem: blur.active && blur.shared ? blur.shared.output : null
         sourceRect: blur.shared ? Qt.rect(region.itemRect.x / blur.shared.downsample,
                                           region.itemRect.y / blur.shared.downsample,
@@ -45,6 +48,28 @@ Item {
         width: blur.width
         height: blur.height
         smooth: true
+        onSourceItemChanged: scheduleUpdate()
+        onSourceRectChanged: scheduleUpdate()
+        onWidthChanged: scheduleUpdate()
+        onHeightChanged: scheduleUpdate()
+        onVisibleChanged: scheduleUpdate()
+    }
+
+    Connections {
+        target: blur.shared ? blur.shared.output : null
+        function onWidthChanged() {
+            sharedPart.scheduleUpdate()
+        }
+        function onHeightChanged() {
+            sharedPart.scheduleUpdate()
+        }
+    }
+
+    Connections {
+        target: AppTheme
+        function onDarknessChanged() {
+            sharedPart.scheduleUpdate()
+        }
     }
 
     // Elsewhere: the neighbourhood blurred here, then this panel's part of it.
