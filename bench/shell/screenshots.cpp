@@ -11,9 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -31,13 +28,6 @@ QString slug(const QString &location)
     return name;
 }
 
-QByteArray event(const QString &piece)
-{
-    const QJsonObject delta {{QStringLiteral("content"), piece}};
-    const QJsonObject choice {{QStringLiteral("index"), 0}, {QStringLiteral("delta"), delta}};
-    return "data: " + QJsonDocument(QJsonObject {{QStringLiteral("choices"), QJsonArray {choice}}}).toJson(QJsonDocument::Compact)
-        + "\n\n";
-}
 
 // The answer of the pictured run, in pieces of a few characters as models send them.
 QList<QByteArray> answerEvents(const QString &language)
@@ -55,7 +45,7 @@ QList<QByteArray> answerEvents(const QString &language)
                          "Output: a numbered list; after each copy, name the platform it suits in brackets.");
     QList<QByteArray> events;
     for (qsizetype i = 0; i < answer.size(); i += 4)
-        events.append(event(answer.mid(i, 4)));
+        events.append(quorvel::test::contentEvent(answer.mid(i, 4)));
     return events;
 }
 

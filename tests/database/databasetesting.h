@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,40 @@ template <class T> T await(QFuture<T> future)
         std::rethrow_exception(settled.error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*settled.value);
+}
+
+template <class T> QCoro::Task<Settled<T>> settleTask(QCoro::Task<T> task)
+{
+    Settled<T> settled;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            settled.value.emplace();
+        } else {
+            T value = co_await task;
+            settled.value.emplace(std::move(value));
+        }
+    } catch (...) {
+        settled.error = std::current_exception();
+    }
+    co_return settled;
+}
+
+/// Runs the task to its end in a nested event loop; rethrows its failure.
+template <class T> T awaitTask(QCoro::Task<T> task)
+{
+    Settled<T> settled = QCoro::waitFor(settleTask(std::move(task)));
+    if (settled.error)
+        std::rethrow_exception(settled.error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*settled.value);
+}
+
+/// Keeps the database worker of `database` busy until `release` is released, so that statements
+/// sent meanwhile are all pending at once (no read can finish before the next one is sent).
+template <class Database> QFuture<void> holdWorker(Database &database, QSemaphore &release)
+{
+    return database.run([&release](SQLite::Database &) { release.acquire(); });
 }
 
 /// The failure's what() text, or an empty text when the statement succeeded.

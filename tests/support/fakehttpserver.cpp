@@ -1,6 +1,9 @@
 #include "fakehttpserver.h"
 
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -63,6 +66,14 @@ HttpScript &HttpScript::delayHead(int milliseconds)
 {
     headDelay_ = milliseconds;
     return *this;
+}
+
+QByteArray contentEvent(const QString &piece)
+{
+    const QJsonObject delta {{QStringLiteral("content"), piece}};
+    const QJsonObject choice {{QStringLiteral("index"), 0}, {QStringLiteral("delta"), delta}};
+    const QJsonObject chunk {{QStringLiteral("choices"), QJsonArray {choice}}};
+    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
 HttpScript HttpScript::events(const QList<QByteArray> &chunks, int pauseMs)

@@ -66,6 +66,10 @@ private:
     int headDelay_ = 0;
 };
 
+/// One chat-completion stream event carrying `piece` as the first choice's delta content
+/// (JSON-escaped), ending with its blank line.
+[[nodiscard]] QByteArray contentEvent(const QString &piece);
+
 /// @brief A local HTTP server on 127.0.0.1 that plays scripted responses and records requests.
 class FakeHttpServer : public QObject {
     Q_OBJECT

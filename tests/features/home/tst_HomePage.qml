@@ -230,7 +230,9 @@ TestCase {
         verify(resultEditor().streaming)
         tryCompare(resultEditor().streamView.rows, "characterCount", "Partial answer".length)
         compare(findChild(home(), "optimizeButtonLabel").text, "Optimizing...")
+        const disconnects = HomeTest.chatDisconnects
         keyClick(Qt.Key_Escape)
+        tryVerify(() => HomeTest.chatDisconnects > disconnects, 5000, "stopping closes the connection")
         tryVerify(() => engine().state.statusName === "cancelled", 5000, "statusName becomes " + "cancelled")
         tryVerify(() => toasts().current.message === "Optimization cancelled", 5000, "Optimization cancelled")
         compare(resultEditor().editor.text, "Partial answer")

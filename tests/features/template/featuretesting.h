@@ -26,39 +26,7 @@ struct TestDatabase {
 
     template <class F> auto run(F fn) { return await(database->run(std::move(fn))); }
 
-    /// Keeps the database worker busy until `release` is released, so that statements sent
-    /// meanwhile are all pending at once (no read can finish before the next one is sent).
-    QFuture<void> holdWorker(QSemaphore &release)
-    {
-        return database->run([&release](SQLite::Database &) { release.acquire(); });
-    }
+    QFuture<void> holdWorker(QSemaphore &release) { return testing::holdWorker(*database, release); }
 };
-
-template <class T> QCoro::Task<Settled<T>> settleTask(QCoro::Task<T> task)
-{
-    Settled<T> settled;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            settled.value.emplace();
-        } else {
-            T value = co_await task;
-            settled.value.emplace(std::move(value));
-        }
-    } catch (...) {
-        settled.error = std::current_exception();
-    }
-    co_return settled;
-}
-
-/// Runs the task to its end in a nested event loop; rethrows its failure.
-template <class T> T awaitTask(QCoro::Task<T> task)
-{
-    Settled<T> settled = QCoro::waitFor(settleTask(std::move(task)));
-    if (settled.error)
-        std::rethrow_exception(settled.error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*settled.value);
-}
 
 } // namespace quorvel::testing

@@ -13,7 +13,6 @@ GlassCard {
     required property var scope
     property bool isOptimizing: false
     property alias text: editor.text
-    readonly property alias editor: editor
     signal optimize
     signal stop
 

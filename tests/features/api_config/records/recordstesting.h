@@ -31,33 +31,6 @@ struct TemporaryDatabase {
     template <class F> auto run(F fn) { return await(database->run(std::move(fn))); }
 };
 
-template <class T> QCoro::Task<Settled<T>> settleTask(QCoro::Task<T> task)
-{
-    Settled<T> settled;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            settled.value.emplace();
-        } else {
-            T value = co_await task;
-            settled.value.emplace(std::move(value));
-        }
-    } catch (...) {
-        settled.error = std::current_exception();
-    }
-    co_return settled;
-}
-
-/// Waits in a nested event loop for the task; rethrows its exception.
-template <class T> T awaitTask(QCoro::Task<T> task)
-{
-    Settled<T> settled = QCoro::waitFor(settleTask(std::move(task)));
-    if (settled.error)
-        std::rethrow_exception(settled.error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*settled.value);
-}
-
 /// The stored "api_key" column of a row, as SQLite holds it.
 inline QString storedApiKey(TemporaryDatabase &db, const QString &id)
 {

@@ -1,7 +1,6 @@
 #include "apiconfigproviders.h"
 #include "recordstesting.h"
 
-#include <QSemaphore>
 #include <QTest>
 
 using namespace quorvel;
@@ -239,7 +238,7 @@ void TestApiConfigListNotifier::laterLoadWins()
     // The worker runs statements in order: the first load reads before the insert, the second after.
     // It is held until all three are queued, so the first load cannot finish before the second starts.
     QSemaphore held;
-    auto holding = db_->database->run([&held](SQLite::Database &) { held.acquire(); });
+    QFuture<void> holding = holdWorker(*db_->database, held);
     auto first = notifier->loadConfigs();
     auto inserted = db_->database->apiConfigDao().insertApiConfig(seedRow("n", "New", true, 5000));
     auto second = notifier->loadConfigs();

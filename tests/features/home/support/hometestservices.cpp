@@ -11,7 +11,6 @@
 
 #include <QCoroTask>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -49,13 +48,6 @@ QCoro::Task<int> countHistories(std::shared_ptr<HistoryRepository> repository)
     }
 }
 
-QByteArray sseEvent(const QString &piece)
-{
-    const QJsonObject delta {{QStringLiteral("content"), piece}};
-    const QJsonObject choice {{QStringLiteral("index"), 0}, {QStringLiteral("delta"), delta}};
-    const QJsonObject chunk {{QStringLiteral("choices"), QJsonArray {choice}}};
-    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
-}
 
 } // namespace
 
@@ -127,7 +119,7 @@ void HomeTestServices::streamPieces(const QStringList &pieces, int pauseMs)
 {
     QList<QByteArray> chunks;
     for (const QString &piece : pieces)
-        chunks.append(sseEvent(piece));
+        chunks.append(test::contentEvent(piece));
     chunks.append("data: [DONE]\n\n");
     chat_.clearScripts();
     chat_.enqueue(test::HttpScript::events(chunks, pauseMs));
@@ -138,7 +130,7 @@ void HomeTestServices::streamThenStall(const QStringList &pieces)
     test::HttpScript script(200);
     script.header("Content-Type", "text/event-stream");
     for (const QString &piece : pieces)
-        script.chunk(sseEvent(piece));
+        script.chunk(test::contentEvent(piece));
     script.stall();
     chat_.clearScripts();
     chat_.enqueue(script);
