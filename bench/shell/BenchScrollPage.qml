@@ -7,7 +7,6 @@ import Quorvel.Glass
 GlassScaffold {
     id: page
 
-    property var scope: null
     property bool scrolling: true
     // Off: the same cards without their backdrop blur, to see what the blur costs.
     property bool blur: true

@@ -11,7 +11,6 @@ import Quorvel.Toast
 GlassScaffold {
     id: page
 
-    property var scope: null
     // 0..1: where the staggered entrance demo stands.
     property real entranceValue: 0.6
     readonly property bool wide: width >= 1000

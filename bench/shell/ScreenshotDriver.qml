@@ -18,9 +18,7 @@ QtObject {
 
     // Shows a page that has no route (the gallery, a benchmark page) over the current one.
     function showPage(url, properties) {
-        const values = properties || {}
-        values.scope = navigator.scope
-        return navigator.push(url, values)
+        return navigator.push(url, properties || {})
     }
 
     function openDialog(context, url) {

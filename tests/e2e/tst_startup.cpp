@@ -72,8 +72,8 @@ private Q_SLOTS:
         QVERIFY(quorvel::startApplication(view, {}, std::move(registry)));
         QVERIFY(view.rootObject());
         QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("quorvelApp"), 10000);
-        const auto app = view.rootObject()->findChild<QQuickItem *>("quorvelApp");
-        QVERIFY(app->property("scope").value<QObject *>());
+        // The application's pages are there, on the state holders of the ready scope.
+        QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("homePage"), 10000);
         qunsetenv("QUORVEL_HOME");
     }
 };

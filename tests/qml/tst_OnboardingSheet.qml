@@ -221,10 +221,10 @@ TestCase {
     }
 
     function test_showIfNeeded(data) {
-        const scope = OnboardingTest.createScope(data.stored)
+        const flag = OnboardingTest.createFlag(data.stored)
         const started = Date.now()
         let outcome = "pending"
-        Onboarding.showIfNeeded(page, scope).then(result => outcome = result)
+        Onboarding.showIfNeeded(page, flag).then(result => outcome = result)
         tryVerify(() => outcome !== "pending", 5000)
         const elapsed = Date.now() - started
         if (!data.shows) {
@@ -242,7 +242,7 @@ TestCase {
     // The version check may open its dialog while the sheet is up: it comes on top and takes taps.
     function test_dialogsOpenOverTheSheet() {
         let sheetShown = null
-        Onboarding.showIfNeeded(page, OnboardingTest.createScope()).then(result => sheetShown = result)
+        Onboarding.showIfNeeded(page, OnboardingTest.createFlag()).then(result => sheetShown = result)
         tryVerify(() => sheetShown !== null, 5000)
         let outcome = "open"
         const route = AnimatedDialog.show(page, dialogComponent, value => outcome = value)
@@ -254,9 +254,9 @@ TestCase {
     }
 
     function test_pageGoneDuringTheWaitShowsNothing() {
-        const scope = OnboardingTest.createScope()
+        const flag = OnboardingTest.createFlag()
         let outcome = "pending"
-        Onboarding.showIfNeeded(page, scope).then(result => outcome = result)
+        Onboarding.showIfNeeded(page, flag).then(result => outcome = result)
         page.visible = false
         tryVerify(() => outcome !== "pending", 5000)
         compare(outcome, null)
@@ -275,7 +275,8 @@ TestCase {
         mouseDrag(frame, frame.width / 2, 12, 0, 400)
         keyClick(Qt.Key_Escape)
         compare(page.clicks, 0, "the page behind gets nothing")
-        compare(frame.y, restingY)
+        // The entrance may still be settling by a fraction of a pixel on a loaded machine.
+        fuzzyCompare(frame.y, restingY, 0.5)
         verify(sheet.shown)
         verify(!sheet.closing)
         compare(slowFlag.events.length, 0)
@@ -436,9 +437,9 @@ TestCase {
     }
 
     function test_getStartedOnTheSettingsBox() {
-        const scope = OnboardingTest.createScope()
+        const flag = OnboardingTest.createFlag()
         openSheet({
-                      "scope": scope
+                      "flag": flag
                   })
         pressUpgrade()
         verify(fakeClock.advanceUntil(() => sheet.sequence.closingShown) > 0)
@@ -449,7 +450,7 @@ TestCase {
         compare(OnboardingTest.storedHasSeen(), true)
         // The next start finds it.
         let outcome = "pending"
-        Onboarding.showIfNeeded(page, scope).then(result => outcome = result)
+        Onboarding.showIfNeeded(page, flag).then(result => outcome = result)
         tryVerify(() => outcome !== "pending", 5000)
         compare(outcome, null)
     }

@@ -5,6 +5,7 @@ import Quorvel.Testing
 import Quorvel.Theme
 import Quorvel.L10n
 import Quorvel.Routing
+import Quorvel.SettingsState
 
 // The application root: every route, the error page, and live theme and language switches that
 // keep the navigation stack.
@@ -25,7 +26,6 @@ TestCase {
     property var navigator: null
 
     function initTestCase() {
-        app.scope = ShellTest.createScope()
         navigator = findChild(app, "appNavigator")
         verify(navigator)
     }
@@ -67,7 +67,6 @@ TestCase {
         compare(page.objectName, "placeholderPage")
         compare(page.pageName, data.page)
         compare(page.location, data.location)
-        compare(page.scope, app.scope, "every page gets the application scope")
         if (data.id !== undefined) {
             compare(page.params.id, data.id)
             compare(findChild(page, "placeholderParam_id").text, "id = " + data.id)
@@ -116,7 +115,7 @@ TestCase {
     }
 
     function test_languageSwitchesAtOnceAndKeepsTheStack() {
-        const settings = app.scope.object("settingsProvider")
+        const settings = SettingsNotifier
         AppRouter.push("/settings")
         AppRouter.push("/unknown")
         tryCompare(navigator, "busy", false)
@@ -138,7 +137,7 @@ TestCase {
     }
 
     function test_themeSwitchesAtOnceAndKeepsTheStack() {
-        const settings = app.scope.object("settingsProvider")
+        const settings = SettingsNotifier
         AppRouter.push("/history")
         tryCompare(navigator, "busy", false)
         const page = current()

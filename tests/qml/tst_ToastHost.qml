@@ -23,9 +23,8 @@ TestCase {
     }
 
     function init() {
-        ShellTest.createScope()
         host.reduceMotion = false
-        controller = ShellTest.toastController()
+        controller = ShellTest.newToastController()
         host.controller = controller
         AppTheme.mode = AppTheme.Light
         tryCompare(AppTheme, "darkness", 0)
@@ -257,8 +256,7 @@ TestCase {
     }
 
     function test_reducedMotionShowsNoFillButKeepsTime() {
-        ShellTest.createScope(true)
-        controller = ShellTest.toastController()
+        controller = ShellTest.newToastController()
         host.reduceMotion = true
         host.controller = controller
         controller.showSuccess("Still")

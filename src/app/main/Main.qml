@@ -6,7 +6,7 @@ import Quorvel.Theme
 Rectangle {
     id: root
 
-    required property AppScope rootScope
+    required property AppInitNotifier initNotifier
 
     // Once the application shows, its pages paint the whole window: no second fill under them.
     color: gate.ready ? "transparent" : AppTheme.mix("#F5F7FA", "#080810", AppTheme.darkness)
@@ -14,7 +14,7 @@ Rectangle {
     AppBootstrapGate {
         id: gate
         anchors.fill: parent
-        rootScope: root.rootScope
+        initNotifier: root.initNotifier
         appComponent: Component {
             QuorvelApp {}
         }

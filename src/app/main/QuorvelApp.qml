@@ -1,7 +1,7 @@
 import QtQuick
 import Quorvel.Shell
 
-// The application root the gate shows once start-up is ready; `scope` is the gate's scope.
+// The application root the gate shows once start-up is ready.
 AppShell {
     objectName: "quorvelApp"
 }

@@ -2,18 +2,11 @@
 
 #include "appbootstrapper.h"
 #include "appfonts.h"
+#include "appinitnotifier.h"
 #include "appscope.h"
+#include "di/qmlscope.h"
 #include "error/appexception.h"
-#include "motionsettings.h"
 #include "platform/platformproviders.h"
-#include "apiconfigproviders.h"
-#include "homeproviders.h"
-#include "optimizationproviders.h"
-#include "presentation/providers/historyproviders.h"
-#include "presentation/providers/templateproviders.h"
-#include "settingsstateproviders.h"
-#include "toastproviders.h"
-#include "versioncheckproviders.h"
 
 #include <QCoroQml>
 #include <QQuickStyle>
@@ -21,6 +14,7 @@
 #include <QQmlEngine>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQuickView>
 #include <QTimer>
 #include <QtDebug>
@@ -32,7 +26,6 @@ Q_IMPORT_QML_PLUGIN(Quorvel_BootstrapPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_NavigatorPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_AnimationPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
@@ -42,6 +35,13 @@ Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_UpdatePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_ApiConfigPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_TemplatePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HistoryPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AIAppPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_OptimizationPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_SettingsStatePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_SettingsPlugin)
 
 namespace quorvel {
 
@@ -73,20 +73,6 @@ void scheduleScreenshot(QQuickView &view)
             qWarning().noquote() << "Cannot save the screenshot to" << path;
         QCoreApplication::quit();
     });
-}
-
-// The state holders the application's QML reads from its scope.
-void registerQmlProviders()
-{
-    registerQmlProvider(settingsProvider);
-    registerQmlProvider(toastProvider);
-    registerQmlProvider(motionSettingsProvider);
-    registerQmlProvider(optimizationProvider);
-    registerQmlProvider(apiConfigListProvider);
-    registerQmlProvider(templateListProvider);
-    registerQmlProvider(historyListProvider);
-    registerQmlProvider(versionCheckProvider);
-    registerQmlProvider(clipboardAccessProvider);
 }
 
 } // namespace
@@ -126,7 +112,6 @@ AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent)
 void prepareQmlEngine(QQmlEngine &engine)
 {
     static const bool registered = [] {
-        registerQmlProviders();
         QCoro::Qml::registerTypes();
         installAppFonts();
         // The standard controls are themed from AppTheme; the native Windows style refuses that.
@@ -137,12 +122,21 @@ void prepareQmlEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
+void setApplicationScope(QQmlEngine &engine, AppScope *scope)
+{
+    setQmlScope(engine, [scope = QPointer<AppScope>(scope)]() -> ProviderContainer * {
+        AppScope *ready = scope ? scope->gateScope() : nullptr;
+        return ready ? &ready->container() : nullptr;
+    });
+}
+
 bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
 {
     Q_UNUSED(arguments)
-    AppScope *gateScope = createApplicationScope(std::move(registry), &view);
+    AppScope *scope = createApplicationScope(std::move(registry), &view);
     prepareQmlEngine(*view.engine());
-    view.setInitialProperties({{QStringLiteral("rootScope"), QVariant::fromValue(gateScope)}});
+    setApplicationScope(*view.engine(), scope);
+    view.setInitialProperties({{QStringLiteral("initNotifier"), QVariant::fromValue(scope->initNotifier())}});
     view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));
     if (view.status() == QQuickView::Error) {
         for (const auto &error : view.errors())

@@ -34,12 +34,17 @@ class AppScope;
 /// bootstrap started in it (not waited for), and the nested scope the gate reads that from.
 QUORVEL_APP_EXPORT AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent);
 
-/// Readies `engine` for the application's QML: the state holders QML reads from its scope, QCoro's
-/// types, the fonts, the controls' style and the import path. Call before loading any QML.
+/// Readies `engine` for the application's QML: QCoro's types, the fonts, the controls' style and
+/// the import path. Call before loading any QML.
 QUORVEL_APP_EXPORT void prepareQmlEngine(QQmlEngine &engine);
 
+/// Makes the state holders of `scope`'s ready nested scope (AppScope::gateScope) the typed
+/// singletons of `engine`'s QML. Each singleton is created at its first use.
+QUORVEL_APP_EXPORT void setApplicationScope(QQmlEngine &engine, AppScope *scope);
+
 /// The entry point: starts the bootstrap without waiting for it and shows the gate in `view`.
-/// Returns false when the view could not be created.
+/// `arguments` are the host's command-line arguments after the program (UTF-8); no option is
+/// defined yet. Returns false when the view could not be created.
 QUORVEL_APP_EXPORT bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry);
 
 } // namespace quorvel

@@ -14,8 +14,11 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         prepareQmlEngine(*engine);
-        if (!services_)
+        if (!services_) {
             services_ = new HomeTestServices(this);
+            services_->start();
+        }
+        setApplicationScope(*engine, services_->scope());
         qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "HomeTest", services_);
     }
 

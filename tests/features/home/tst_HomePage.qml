@@ -4,6 +4,12 @@ import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
 import Quorvel.Dialogs
+import Quorvel.Toast
+import Quorvel.Optimization
+import Quorvel.ApiConfig
+import Quorvel.Template
+import Quorvel.SettingsState
+import Quorvel.Settings
 
 // The home screen on the real engine, database and router, against a local fake server.
 TestCase {
@@ -15,22 +21,24 @@ TestCase {
     width: 1000
     height: 700
 
-    AppShell {
-        id: app
+    // The application's QML reads the scope's state holders, so it comes once start-up is ready.
+    Loader {
+        id: appLoader
         anchors.fill: parent
+        active: false
+        sourceComponent: AppShell {}
     }
 
-    property var root: null
-    property var scope: null
+    property var app: null
     property var navigator: null
 
     function initTestCase() {
-        root = HomeTest.createScope()
-        tryVerify(() => root.gateScope() !== null, 10000, "start-up finishes")
-        scope = root.gateScope()
+        tryVerify(() => HomeTest.ready, 10000, "start-up finishes")
         HomeTest.markOnboardingSeen()
-        scope.object("settingsProvider").setLocaleCode("en")
-        app.scope = scope
+        SettingsNotifier.setLocaleCode("en")
+        appLoader.active = true
+        app = appLoader.item
+        pickerAnswers.target = DataTransferFilePicker
         navigator = findChild(app, "appNavigator")
         verify(navigator)
 
@@ -59,10 +67,10 @@ TestCase {
     }
 
     function engine() {
-        return scope.object("optimizationProvider")
+        return OptimizationNotifier
     }
     function toasts() {
-        return scope.object("toastProvider")
+        return ToastController
     }
     function home() {
         return navigator.get(0)
@@ -97,7 +105,7 @@ TestCase {
         tryCompare(home(), "wide", data.wide)
         compare(findChild(home(), "desktopResult").active, data.wide)
         run(["Hello", " world"])
-        tryVerify(() => engine().state.statusName === "success", 5000, "statusName becomes " + "success")
+        tryVerify(() => engine().state.status === OptimizationStatus.Success, 5000, "status becomes success")
         if (data.wide) {
             compare(navigator.depth, 1, "no page opens beside the panel")
         } else {
@@ -114,12 +122,12 @@ TestCase {
                              }])
         home().promptInput.text = "Something"
         const requests = HomeTest.chatRequests
-        const status = engine().state.statusName
+        const status = engine().state.status
         mouseClick(optimizeButton())
         tryCompare(toasts(), "hasCurrent", true)
         compare(toasts().current.message, "No available model config, please add one")
         compare(toasts().current.primaryActionLabel, "Add Now")
-        compare(engine().state.statusName, status, "nothing started")
+        compare(engine().state.status, status, "nothing started")
         compare(HomeTest.chatRequests, requests)
 
         // The model selector does not open either; it shows the same offer.
@@ -153,7 +161,7 @@ TestCase {
         const list = findChild(app, "selectorList")
         compare(list.count, 2)
         // In the list's order, enabled ones only.
-        const enabled = scope.object("apiConfigListProvider").configs.filter(c => c.isEnabled)
+        const enabled = ApiConfigListNotifier.configs.filter(c => c.isEnabled)
         compare(list.model.map(e => e.title), enabled.map(c => c.name))
         compare(list.model.map(e => e.subtitle), enabled.map(c => c.modelId))
         compare(list.model.map(e => e.title).sort(), ["Alpha", "Gamma"])
@@ -172,7 +180,7 @@ TestCase {
         tryVerify(() => findChild(app, "selectorList") !== null)
         const list = findChild(app, "selectorList")
         verify(list.model.length > 0)
-        const kinds = scope.object("templateListProvider").templates.filter(t => t.templateType === "systemOptimize")
+        const kinds = TemplateListNotifier.templates.filter(t => t.templateType === "systemOptimize")
         compare(list.model.map(e => e.id), kinds.map(t => t.id))
         keyClick(Qt.Key_Escape)
         tryVerify(() => findChild(app, "selectorList") === null)
@@ -188,7 +196,7 @@ TestCase {
         run(pieces)
         tryVerify(() => resultEditor() !== null)
         const editor = resultEditor().editor
-        tryVerify(() => engine().state.statusName === "success", 10000, "statusName becomes " + "success")
+        tryVerify(() => engine().state.status === OptimizationStatus.Success, 10000, "status becomes success")
         compare(editor.text, expected)
         compare(editor.cursorPosition, editor.length, "the cursor follows the end")
         const flick = resultEditor().flickable
@@ -206,17 +214,17 @@ TestCase {
 
     function test_emptyPromptTwiceShowsOneNotice() {
         run(["ok"])
-        tryVerify(() => engine().state.statusName === "success")
+        tryVerify(() => engine().state.status === OptimizationStatus.Success)
         toasts().dismissToast(null)
         tryCompare(toasts(), "hasCurrent", false)
         home().promptInput.text = ""
         mouseClick(optimizeButton())
-        tryVerify(() => engine().state.statusName === "error", 5000, "statusName becomes " + "error")
+        tryVerify(() => engine().state.status === OptimizationStatus.Error, 5000, "status becomes error")
         tryCompare(toasts(), "hasCurrent", true)
         compare(toasts().current.message, "Prompt is empty")
         mouseClick(optimizeButton())
         wait(50)
-        compare(engine().state.statusName, "error")
+        compare(engine().state.status, OptimizationStatus.Error)
         compare(toasts().queueLength, 0, "no second notice")
     }
 
@@ -224,7 +232,7 @@ TestCase {
         HomeTest.streamThenStall(["Partial ", "answer"])
         home().promptInput.text = "Stop me"
         mouseClick(optimizeButton())
-        tryVerify(() => engine().state.statusName === "streaming", 5000, "statusName becomes " + "streaming")
+        tryVerify(() => engine().state.status === OptimizationStatus.Streaming, 5000, "status becomes streaming")
         tryVerify(() => engine().state.optimizedPrompt === "Partial answer", 5000, "optimizedPrompt becomes " + "Partial answer")
         // While streaming, the text follows in the read-only paragraph view.
         verify(resultEditor().streaming)
@@ -233,7 +241,7 @@ TestCase {
         const disconnects = HomeTest.chatDisconnects
         keyClick(Qt.Key_Escape)
         tryVerify(() => HomeTest.chatDisconnects > disconnects, 5000, "stopping closes the connection")
-        tryVerify(() => engine().state.statusName === "cancelled", 5000, "statusName becomes " + "cancelled")
+        tryVerify(() => engine().state.status === OptimizationStatus.Cancelled, 5000, "status becomes cancelled")
         tryVerify(() => toasts().current.message === "Optimization cancelled", 5000, "Optimization cancelled")
         compare(resultEditor().editor.text, "Partial answer")
         compare(findChild(home(), "optimizeButtonLabel").text, "Optimize")
@@ -243,7 +251,7 @@ TestCase {
         HomeTest.failWith(401, "Invalid API key")
         home().promptInput.text = "Hi"
         keyClick(Qt.Key_Return, Qt.ControlModifier)
-        tryVerify(() => engine().state.statusName === "error", 5000, "statusName becomes " + "error")
+        tryVerify(() => engine().state.status === OptimizationStatus.Error, 5000, "status becomes error")
         verify(engine().state.errorMessage.indexOf("Invalid API key") >= 0, engine().state.errorMessage)
         tryCompare(toasts(), "hasCurrent", true)
         compare(toasts().current.message, engine().state.errorMessage)
@@ -255,7 +263,7 @@ TestCase {
     // Nothing animates on an idle home screen: no frame is drawn while the user does nothing.
     function test_idleHomeDrawsNoFrames() {
         run(["Done"])
-        tryVerify(() => engine().state.statusName === "success")
+        tryVerify(() => engine().state.status === OptimizationStatus.Success)
         toasts().dismissToast(null)
         tryCompare(toasts(), "hasCurrent", false)
         wait(1500)
@@ -282,11 +290,83 @@ TestCase {
 
     function test_copyPutsTheResultOnTheClipboard() {
         run(["Copy ", "me"])
-        tryVerify(() => engine().state.statusName === "success", 5000, "statusName becomes " + "success")
+        tryVerify(() => engine().state.status === OptimizationStatus.Success, 5000, "status becomes success")
         const copy = findChild(home(), "copyButton")
         tryCompare(copy, "enabled", true)
         mouseClick(copy)
         compare(HomeTest.clipboardText, "Copy me")
         tryVerify(() => toasts().current.message === "Copied to clipboard", 5000, "Copied to clipboard")
+    }
+
+    // Answers the folder or file choice of a backup as the settings screen's dialogs would.
+    property string pickerChoice: ""
+    property int pickerQuestions: 0
+    Connections {
+        id: pickerAnswers
+        // Set once start-up is ready: the picker does not exist before.
+        target: null
+        function onDirectoryRequested() {
+            testCase.answerPicker()
+        }
+        function onJsonFileRequested() {
+            testCase.answerPicker()
+        }
+    }
+    function answerPicker() {
+        ++pickerQuestions
+        const choice = pickerChoice
+        Qt.callLater(() => DataTransferFilePicker.complete(choice))
+    }
+
+    function transfer(start, choice) {
+        pickerChoice = choice
+        pickerQuestions = 0
+        let outcome = null
+        start().then(result => outcome = result)
+        tryVerify(() => outcome !== null, 10000, "the transfer ends")
+        compare(pickerQuestions, 1, "the screen is asked once")
+        compare(outcome.outcome, "done", outcome.message)
+    }
+
+    // An import while the home screen stays alive shows the imported configurations and
+    // selection at once, and the next run uses them.
+    function test_importWhileHomeIsShownUsesTheImportedData() {
+        const panel = findChild(home(), "controlPanel")
+        HomeTest.setConfigs([{
+                                 "name": "Imported A",
+                                 "id": "cfg-a"
+                             }, {
+                                 "name": "Imported B",
+                                 "id": "cfg-b"
+                             }])
+        engine().selectApiConfig("cfg-b")
+        tryCompare(panel, "modelLabel", "Imported B")
+        const folder = HomeTest.backupFolder()
+        transfer(() => DataTransferNotifier.startExport(), folder)
+        const backup = HomeTest.backupFile()
+        verify(backup !== "", "one backup file in " + folder)
+
+        HomeTest.setConfigs([{
+                                 "name": "Local",
+                                 "id": "cfg-local"
+                             }])
+        engine().selectApiConfig("cfg-local")
+        tryCompare(panel, "modelLabel", "Local")
+        const shownHome = home()
+
+        transfer(() => DataTransferNotifier.startImport(), backup)
+
+        compare(home(), shownHome, "the same home screen")
+        tryCompare(panel, "modelLabel", "Imported B")
+        compare(engine().state.selectedApiConfigId, "cfg-b")
+        panel.openModelSelector()
+        tryVerify(() => findChild(app, "selectorList") !== null)
+        compare(findChild(app, "selectorList").model.map(e => e.title).sort(), ["Imported A", "Imported B", "Local"])
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => findChild(app, "selectorList") === null)
+
+        run(["From the import"])
+        tryVerify(() => engine().state.status === OptimizationStatus.Success, 5000, "status becomes success")
+        compare(HomeTest.lastChatModel(), "model-2")
     }
 }

@@ -1,12 +1,11 @@
 #include "onboardingtestservices.h"
 
-#include "appscope.h"
 #include "boxtestsupport.h"
 #include "checkversionusecase.h"
 #include "fakehttpserver.h"
+#include "onboardingflag.h"
 #include "platform/fakeplatformservices.h"
 #include "settingskeys.h"
-#include "settingsproviders.h"
 #include "versionchecknotifier.h"
 #include "versionrepository.h"
 
@@ -19,15 +18,11 @@ OnboardingTestServices::OnboardingTestServices(QObject *parent)
     : QObject(parent)
 { }
 
-OnboardingTestServices::~OnboardingTestServices()
-{
-    delete scope_;
-}
+OnboardingTestServices::~OnboardingTestServices() = default;
 
-QObject *OnboardingTestServices::createScope(const QVariant &hasSeen)
+QObject *OnboardingTestServices::createFlag(const QVariant &hasSeen)
 {
-    delete scope_;
-    scope_ = nullptr;
+    flag_.reset();
     settingsBox_.reset();
     store_.reset();
     dir_ = std::make_unique<QTemporaryDir>();
@@ -37,11 +32,9 @@ QObject *OnboardingTestServices::createScope(const QVariant &hasSeen)
     if (hasSeen.typeId() == QMetaType::Bool)
         test::awaitTask(settingsBox_->put(
             QString::fromLatin1(SettingsKeys::hasSeenOnboarding), BoxValue {hasSeen.toBool()}));
-    auto container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride> {overrideWithValue(settingsBoxProvider, settingsBox_)});
-    scope_ = new AppScope(std::move(container));
-    QQmlEngine::setObjectOwnership(scope_, QQmlEngine::CppOwnership);
-    return scope_;
+    flag_ = std::make_unique<OnboardingFlag>(settingsBox_);
+    QQmlEngine::setObjectOwnership(flag_.get(), QQmlEngine::CppOwnership);
+    return flag_.get();
 }
 
 QVariant OnboardingTestServices::storedHasSeen() const

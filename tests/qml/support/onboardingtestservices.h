@@ -9,16 +9,16 @@
 
 namespace quorvel {
 
-class AppScope;
 class Box;
 class BoxStore;
 class FakeUrlLauncher;
+class OnboardingFlag;
 class VersionCheckNotifier;
 namespace test {
 class FakeHttpServer;
 }
 
-/// @brief What the onboarding and update dialog tests drive: a scope over a real settings box in a
+/// @brief What the onboarding and update dialog tests drive: a flag over a real settings box in a
 /// temporary folder, and a real version check against a local server with a recording launcher.
 class OnboardingTestServices : public QObject {
     Q_OBJECT
@@ -27,9 +27,9 @@ public:
     explicit OnboardingTestServices(QObject *parent = nullptr);
     ~OnboardingTestServices() override;
 
-    /// A fresh scope; a boolean `hasSeen` is stored as "hasSeenOnboarding" first, anything else
-    /// leaves the key absent.
-    Q_INVOKABLE QObject *createScope(const QVariant &hasSeen = QVariant());
+    /// A flag over a fresh settings box; a boolean `hasSeen` is stored as "hasSeenOnboarding"
+    /// first, anything else leaves the key absent.
+    Q_INVOKABLE QObject *createFlag(const QVariant &hasSeen = QVariant());
     /// The stored "hasSeenOnboarding", or undefined while it is absent.
     Q_INVOKABLE QVariant storedHasSeen() const;
 
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<BoxStore> store_;
     std::shared_ptr<Box> settingsBox_;
-    AppScope *scope_ = nullptr;
+    std::unique_ptr<OnboardingFlag> flag_;
 
     std::unique_ptr<QTemporaryDir> versionDir_;
     std::unique_ptr<BoxStore> versionStore_;

@@ -1,6 +1,5 @@
 #include "shelltestservices.h"
 
-#include "appscope.h"
 #include "boxtestsupport.h"
 #include "fakesystemcolorscheme.h"
 #include "faketoasttimer.h"
@@ -9,45 +8,36 @@
 #include "platform/platformproviders.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
+#include "settingsrepository.h"
 #include "toastproviders.h"
 
 #include <QQmlEngine>
 
 namespace quorvel {
 
-ShellTestServices::ShellTestServices(QObject *parent) : QObject(parent)
+ShellTestServices::ShellTestServices(QObject *parent)
+    : QObject(parent)
+    , dir_(std::make_unique<QTemporaryDir>())
+    , store_(std::make_unique<BoxStore>())
 {
-}
-
-ShellTestServices::~ShellTestServices()
-{
-    delete scope_;
-}
-
-QObject *ShellTestServices::createScope(bool reduceMotion)
-{
-    delete scope_;
-    scope_ = nullptr;
-    dir_ = std::make_unique<QTemporaryDir>();
-    store_ = std::make_unique<BoxStore>();
     store_->init(dir_->path());
     auto box = test::openBox(*store_, QString::fromLatin1(BoxNames::appSettingsUi));
-    timer_ = std::make_shared<FakeToastTimer>();
-    auto motion = std::make_shared<FakeMotionPreference>();
-    motion->reduce = reduceMotion;
-    auto container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+    // The shell's own notices wait on a clock nobody moves.
+    scope_ = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {
         overrideWithValue(settingsBoxProvider, box),
-        overrideWithValue<ToastTimer>(toastTimerProvider, timer_),
-        overrideWithValue<MotionPreference>(motionPreferenceProvider, motion),
+        overrideWithValue<ToastTimer>(toastTimerProvider, std::make_shared<FakeToastTimer>()),
+        overrideWithValue<MotionPreference>(motionPreferenceProvider, std::make_shared<FakeMotionPreference>()),
     });
-    scope_ = new AppScope(std::move(container));
-    QQmlEngine::setObjectOwnership(scope_, QQmlEngine::CppOwnership);
-    return scope_;
 }
 
-QObject *ShellTestServices::toastController() const
+ShellTestServices::~ShellTestServices() = default;
+
+ToastController *ShellTestServices::newToastController()
 {
-    return scope_ ? scope_->object(QStringLiteral("toastProvider")) : nullptr;
+    timer_ = std::make_shared<FakeToastTimer>();
+    toasts_ = std::make_unique<ToastController>(timer_);
+    QQmlEngine::setObjectOwnership(toasts_.get(), QQmlEngine::CppOwnership);
+    return toasts_.get();
 }
 
 void ShellTestServices::advanceToastClock(int ms)
@@ -65,7 +55,7 @@ int ShellTestServices::toastTimeLeft() const
 
 void ShellTestServices::showToast(int type, const QString &message, int durationMs, const QString &actionLabel)
 {
-    auto *controller = qobject_cast<ToastController *>(toastController());
+    ToastController *controller = toasts_.get();
     if (!controller)
         return;
     ToastRequest request;
@@ -80,25 +70,24 @@ void ShellTestServices::showToast(int type, const QString &message, int duration
 
 void ShellTestServices::showProgress(const QString &id, const QString &message, double progress)
 {
-    if (auto *controller = qobject_cast<ToastController *>(toastController()))
+    if (ToastController *controller = toasts_.get())
         controller->showProgress(id, message, progress);
 }
 
 void ShellTestServices::updateProgress(const QString &id, double progress)
 {
-    if (auto *controller = qobject_cast<ToastController *>(toastController()))
+    if (ToastController *controller = toasts_.get())
         controller->updateProgress(id, progress);
 }
 
 QString ShellTestServices::storedLocale() const
 {
-    return scope_ ? scope_->container().read(settingsRepositoryProvider)->getSettings().locale : QString();
+    return scope_->read(settingsRepositoryProvider)->getSettings().locale;
 }
 
 QString ShellTestServices::storedThemeMode() const
 {
-    return scope_ ? themeModeSettingName(scope_->container().read(settingsRepositoryProvider)->getSettings().themeMode)
-                  : QString();
+    return themeModeSettingName(scope_->read(settingsRepositoryProvider)->getSettings().themeMode);
 }
 
 void ShellTestServices::setSystemDark(bool dark)

@@ -8,14 +8,15 @@
 
 namespace quorvel {
 
-class AppScope;
 class BoxStore;
 class FakeSystemColorScheme;
 class FakeToastTimer;
+class ProviderContainer;
 class ToastController;
 
-/// @brief What the shell's QML tests drive: an application scope over a real settings box in a
-/// temporary folder, the toast controller on a hand-moved clock, the system's light/dark setting.
+/// @brief What the shell's QML tests drive: the application scope of the test's engine (over a
+/// real settings box in a temporary folder), toast controllers on a hand-moved clock, the
+/// system's light/dark setting.
 class ShellTestServices : public QObject {
     Q_OBJECT
 
@@ -23,12 +24,14 @@ public:
     explicit ShellTestServices(QObject *parent = nullptr);
     ~ShellTestServices() override;
 
-    /// A fresh scope (new settings box, controller and clock); with `reduceMotion` the platform
-    /// asks for animations to be switched off.
-    Q_INVOKABLE QObject *createScope(bool reduceMotion = false);
-    Q_INVOKABLE QObject *toastController() const;
+    /// The scope whose state holders are the engine's singletons; made once, with the services.
+    [[nodiscard]] ProviderContainer &applicationScope() const { return *scope_; }
 
-    /// Moves the toast clock of the latest scope forward, firing what falls due.
+    /// A fresh toast controller on a fresh hand-moved clock, apart from the application's.
+    Q_INVOKABLE quorvel::ToastController *newToastController();
+    Q_INVOKABLE quorvel::ToastController *toastController() const { return toasts_.get(); }
+
+    /// Moves the latest toast controller's clock forward, firing what falls due.
     Q_INVOKABLE void advanceToastClock(int ms);
     /// Milliseconds until the current notice's timer fires, or -1 when none is pending.
     Q_INVOKABLE int toastTimeLeft() const;
@@ -53,8 +56,9 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<BoxStore> store_;
-    AppScope *scope_ = nullptr;
+    std::unique_ptr<ProviderContainer> scope_;
     std::shared_ptr<FakeToastTimer> timer_;
+    std::unique_ptr<ToastController> toasts_;
     FakeSystemColorScheme *system_ = nullptr;
     int actionPresses_ = 0;
 };

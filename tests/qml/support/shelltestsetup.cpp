@@ -1,14 +1,11 @@
 #include "shelltestsetup.h"
 
 #include "appfonts.h"
-#include "appscope.h"
+#include "di/qmlscope.h"
 #include "apptheme.h"
 #include "fakesystemcolorscheme.h"
-#include "motionsettings.h"
 #include "onboardingtestservices.h"
-#include "settingsstateproviders.h"
 #include "shelltestservices.h"
-#include "toastproviders.h"
 
 #include <QCoroQml>
 #include <QQmlEngine>
@@ -19,7 +16,6 @@ Q_IMPORT_QML_PLUGIN(Quorvel_BootstrapPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_RoutingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_NavigatorPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_AnimationPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ItemPlugin)
@@ -28,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Quorvel_ToastPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_UpdatePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_SettingsStatePlugin)
 
 namespace quorvel {
 
@@ -38,9 +35,6 @@ void ShellTestSetup::applicationAvailable()
     installAppFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QCoro::Qml::registerTypes();
-    registerQmlProvider(settingsProvider);
-    registerQmlProvider(toastProvider);
-    registerQmlProvider(motionSettingsProvider);
     services_ = new ShellTestServices(this);
     AppTheme::setSystemColorSchemeFactory([services = services_] { return services->makeSystemScheme(); });
     qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "ShellTest", services_);
@@ -50,6 +44,7 @@ void ShellTestSetup::applicationAvailable()
 void ShellTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->addImportPath(QStringLiteral("qrc:/"));
+    setQmlScope(*engine, [services = services_] { return &services->applicationScope(); });
 }
 
 } // namespace quorvel

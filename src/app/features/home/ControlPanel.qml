@@ -1,31 +1,31 @@
 import QtQuick
 import QtQuick.Layouts
 import Quorvel.Dialogs
+import Quorvel.Optimization
+import Quorvel.ApiConfig
+import Quorvel.Template
 
 // The model and template buttons. Each names the current choice (also a configuration that
 // has since been disabled) and opens its selector.
 Item {
     id: panel
 
-    required property var scope
-    readonly property var engine: scope.object("optimizationProvider")
-    readonly property var configList: scope.object("apiConfigListProvider")
-    readonly property var templateList: scope.object("templateListProvider")
+    readonly property optimizationState run: OptimizationNotifier.view
 
     readonly property string modelLabel: {
-        const id = engine.view.selectedApiConfigId
-        const configs = configList.configs
+        const id = run.selectedApiConfigId
+        const configs = ApiConfigListNotifier.configs
         for (let i = 0; i < configs.length; ++i) {
-            if (engine.view.hasSelectedApiConfig && configs[i].id === id)
+            if (run.hasSelectedApiConfig && configs[i].id === id)
                 return configs[i].name
         }
         return qsTr("Model")
     }
     readonly property string templateLabel: {
-        const id = engine.view.selectedTemplateId
-        const templates = templateList.templates
+        const id = run.selectedTemplateId
+        const templates = TemplateListNotifier.templates
         for (let i = 0; i < templates.length; ++i) {
-            if (engine.view.hasSelectedTemplate && templates[i].id === id)
+            if (run.hasSelectedTemplate && templates[i].id === id)
                 return templates[i].name
         }
         return qsTr("Template")
@@ -35,9 +35,9 @@ Item {
     implicitHeight: row.implicitHeight + 8
 
     function openModelSelector() {
-        const enabled = HomeActions.enabledConfigs(scope)
+        const enabled = HomeActions.enabledConfigs()
         if (enabled.length === 0) {
-            HomeActions.showNoConfigNotice(scope)
+            HomeActions.showNoConfigNotice()
             return null
         }
         const entries = enabled.map(c => ({
@@ -48,14 +48,14 @@ Item {
         return AnimatedDialog.show(panel, selector, undefined, {
                                        "title": qsTr("Model"),
                                        "entries": entries,
-                                       "selectedId": engine.view.selectedApiConfigId,
-                                       "picked": id => engine.selectApiConfig(id)
+                                       "selectedId": run.selectedApiConfigId,
+                                       "picked": id => OptimizationNotifier.selectApiConfig(id)
                                    })
     }
 
     function openTemplateSelector() {
-        const tab = engine.view.currentTab
-        const entries = templateList.templates.filter(t => t.templateType === tab).map(t => ({
+        const tab = run.currentTab
+        const entries = TemplateListNotifier.templates.filter(t => t.templateType === tab).map(t => ({
                                                                                                   "id": t.id,
                                                                                                   "title": t.name,
                                                                                                   "subtitle": t.description
@@ -63,8 +63,8 @@ Item {
         return AnimatedDialog.show(panel, selector, undefined, {
                                        "title": qsTr("Template"),
                                        "entries": entries,
-                                       "selectedId": engine.view.selectedTemplateId,
-                                       "picked": id => engine.selectTemplate(id)
+                                       "selectedId": run.selectedTemplateId,
+                                       "picked": id => OptimizationNotifier.selectTemplate(id)
                                    })
     }
 

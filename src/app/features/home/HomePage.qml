@@ -7,17 +7,20 @@ import Quorvel.Glass
 import Quorvel.Animation
 import Quorvel.Onboarding
 import Quorvel.Update
+import Quorvel.Toast
+import Quorvel.Optimization
+import Quorvel.History
+import Quorvel.Settings
 
 // Where the user works: prompt kind, model and template, the prompt, and the result beside it
 // (wider than 768 px) or on its own page (768 px and narrower), with notices for how runs end.
 GlassScaffold {
     id: page
 
-    property var scope: null
-    readonly property var engine: scope.object("optimizationProvider")
+    readonly property optimizationState run: OptimizationNotifier.view
     readonly property bool wide: width > 768
     readonly property alias promptInput: promptInput
-    property string _status: ""
+    property int _status: OptimizationStatus.Idle
     property bool _started: false
 
     objectName: "homePage"
@@ -42,34 +45,33 @@ GlassScaffold {
     }
 
     function optimize() {
-        if (HomeActions.enabledConfigs(scope).length === 0) {
-            HomeActions.showNoConfigNotice(scope)
+        if (HomeActions.enabledConfigs().length === 0) {
+            HomeActions.showNoConfigNotice()
             return
         }
-        engine.start(promptInput.text)
+        OptimizationNotifier.start(promptInput.text)
     }
 
     function stop() {
-        engine.stop()
+        OptimizationNotifier.stop()
     }
 
     // Notices and navigation follow status transitions only, so a repeated failure is shown once.
     function _react() {
-        const next = engine.view.statusName
+        const next = run.status
         const previous = _status
         if (next === previous)
             return
         _status = next
-        const toasts = scope.object("toastProvider")
-        if (previous === "streaming" && next === "success") {
-            toasts.showSuccess(qsTr("Optimization complete"))
-            scope.object("historyListProvider").reload()
+        if (previous === OptimizationStatus.Streaming && next === OptimizationStatus.Success) {
+            ToastController.showSuccess(qsTr("Optimization complete"))
+            HistoryListNotifier.reload()
         }
-        if (next === "error")
-            toasts.showError(engine.view.errorMessage)
-        if (next === "cancelled")
-            toasts.showInfo(qsTr("Optimization cancelled"))
-        if (next === "streaming" && width <= 768)
+        if (next === OptimizationStatus.Error)
+            ToastController.showError(run.errorMessage)
+        if (next === OptimizationStatus.Cancelled)
+            ToastController.showInfo(qsTr("Optimization cancelled"))
+        if (next === OptimizationStatus.Streaming && width <= 768)
             AppRouter.push("/result")
     }
 
@@ -78,36 +80,34 @@ GlassScaffold {
         if (_started)
             return
         _started = true
-        Onboarding.showIfNeeded(page, scope)
-        const versionCheck = scope.object("versionCheckProvider")
-        if (versionCheck)
-            versionCheck.checkAutomatically()
+        Onboarding.showIfNeeded(page, OnboardingFlag)
+        VersionCheckNotifier.checkAutomatically()
     }
 
-    // An automatic check that found an update opens the update dialog (the notifier's Status
-    // and Trigger reach QML as numbers: HasUpdate = 2, Auto = 1).
-    function _onVersionCheck(versionCheck) {
-        if (versionCheck.triggeredBy === 1 && versionCheck.status === 2 && versionCheck.hasVersionInfo)
-            page.openUpdateDialog(versionCheck)
+    // An automatic check that found an update opens the update dialog.
+    function _onVersionCheck() {
+        if (VersionCheckNotifier.triggeredBy === VersionCheckNotifier.Auto
+                && VersionCheckNotifier.status === VersionCheckNotifier.HasUpdate
+                && VersionCheckNotifier.hasVersionInfo)
+            page.openUpdateDialog()
     }
 
-    function openUpdateDialog(versionCheck) {
-        return UpdateDialogs.open(page, versionCheck)
+    function openUpdateDialog() {
+        return UpdateDialogs.open(page, VersionCheckNotifier)
     }
 
     Item {
         id: body
 
         Connections {
-            target: page.scope.object("versionCheckProvider")
-            ignoreUnknownSignals: true
+            target: VersionCheckNotifier
             function onStateChanged() {
-                page._onVersionCheck(target)
+                page._onVersionCheck()
             }
         }
 
         Connections {
-            target: page.engine
+            target: OptimizationNotifier
             function onViewChanged() {
                 page._react()
             }
@@ -124,12 +124,12 @@ GlassScaffold {
         Shortcut {
             objectName: "optimizeShortcut"
             sequences: ["Ctrl+Return", "Ctrl+Enter"]
-            enabled: page.StackView.status === StackView.Active && !page.engine.view.isRunning
+            enabled: page.StackView.status === StackView.Active && !page.run.isRunning
             onActivated: page.optimize()
         }
         Shortcut {
             sequence: "Escape"
-            enabled: page.StackView.status === StackView.Active && page.engine.view.isRunning
+            enabled: page.StackView.status === StackView.Active && page.run.isRunning
             onActivated: page.stop()
         }
 
@@ -139,7 +139,7 @@ GlassScaffold {
             Component.onCompleted: forward()
         }
 
-        Component.onCompleted: page._status = page.engine.view.statusName
+        Component.onCompleted: page._status = page.run.status
 
         ColumnLayout {
             id: inputColumn
@@ -154,17 +154,15 @@ GlassScaffold {
                 controller: entrance
                 startFraction: 0
                 PromptTabBar {
-                    currentTab: page.engine.view.currentTab
-                    onTabChanged: key => page.engine.switchTab(key)
+                    currentTab: page.run.currentTab
+                    onTabChanged: key => OptimizationNotifier.switchTab(key)
                 }
             }
             DelayedEntrance {
                 Layout.fillWidth: true
                 controller: entrance
                 startFraction: 0.25
-                ControlPanel {
-                    scope: page.scope
-                }
+                ControlPanel {}
             }
             DelayedEntrance {
                 Layout.fillWidth: true
@@ -173,8 +171,7 @@ GlassScaffold {
                 startFraction: 0.5
                 PromptInput {
                     id: promptInput
-                    scope: page.scope
-                    isOptimizing: page.engine.view.isRunning
+                    isOptimizing: page.run.isRunning
                     onOptimize: page.optimize()
                     onStop: page.stop()
                 }
@@ -192,8 +189,7 @@ GlassScaffold {
                 controller: entrance
                 startFraction: 0.25
                 ResultPanel {
-                    scope: page.scope
-                    onChanged: text => page.engine.updateOptimizedPrompt(text)
+                    onChanged: text => OptimizationNotifier.updateOptimizedPrompt(text)
                 }
             }
         }

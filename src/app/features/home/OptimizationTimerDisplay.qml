@@ -1,17 +1,17 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Animation
+import Quorvel.Optimization
 
 // The run's time in seconds. Until the first response it shows the running time alone; then
 // the time to the first response slides left and the running total comes in beside it, bold.
 Item {
     id: display
 
-    required property var engine
     property color color: AppTheme.primary
     property real fontSize: 14
 
-    readonly property var run: engine.view
+    readonly property optimizationState run: OptimizationNotifier.view
     readonly property bool hasStart: !isNaN(run.startTime.getTime())
     readonly property bool hasResponse: !isNaN(run.networkResponseTime.getTime())
     readonly property string firstValue: hasResponse ? _seconds(run.networkResponseTime - run.startTime)
@@ -47,7 +47,7 @@ Item {
     }
 
     Connections {
-        target: display.engine
+        target: OptimizationNotifier
         function onViewChanged() {
             display._sync()
         }

@@ -4,13 +4,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Optimization
 
 // The prompt to rewrite: the Optimize / Stop button (with the running time), a paste button and
 // the editor. The editor stays editable during a run.
 GlassCard {
     id: input
 
-    required property var scope
     property bool isOptimizing: false
     property alias text: editor.text
     signal optimize
@@ -24,7 +24,7 @@ GlassCard {
     bottomMargin: 16
 
     function paste() {
-        const text = scope.object("clipboardAccessProvider").text()
+        const text = ClipboardAccess.text()
         if (text !== "")
             editor.text = text
     }
@@ -85,7 +85,6 @@ GlassCard {
                 OptimizationTimerDisplay {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: input.isOptimizing && hasStart
-                    engine: input.scope.object("optimizationProvider")
                     color: AppTheme.onError
                     fontSize: 14
                 }

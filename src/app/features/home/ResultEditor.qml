@@ -1,5 +1,6 @@
 import QtQuick
 import Quorvel.Home
+import Quorvel.Optimization
 import QtQuick.Controls
 import Quorvel.Theme
 
@@ -11,7 +12,6 @@ import Quorvel.Theme
 Item {
     id: root
 
-    required property var engine
     // The user changed the text.
     signal edited(string text)
 
@@ -20,14 +20,14 @@ Item {
     readonly property alias streamView: stream
     readonly property alias userActive: activity.running
     readonly property bool streaming: _streamShown
-    property string _status: ""
+    property int _status: OptimizationStatus.Idle
     property bool _programmatic: false
     property bool _streamShown: false
 
     objectName: "resultEditor"
 
     function _running(status) {
-        return status === "loading" || status === "streaming"
+        return status === OptimizationStatus.Loading || status === OptimizationStatus.Streaming
     }
 
     function _replace(text, keepSelection) {
@@ -52,7 +52,7 @@ Item {
     // The run is over: the text so far becomes editable, cursor and view at its end.
     function _handOver() {
         stream.following = false
-        _replace(engine.state.optimizedPrompt, false)
+        _replace(OptimizationNotifier.state.optimizedPrompt, false)
         _streamShown = false
         Qt.callLater(() => flick.contentY = Math.max(0, flick.contentHeight - flick.height))
     }
@@ -64,39 +64,39 @@ Item {
     }
 
     Component.onCompleted: {
-        _status = engine.view.statusName
+        _status = OptimizationNotifier.view.status
         // Formatting the document counts as a text change; it is not the user's.
         _programmatic = true
         lineHeight.document = editor.textDocument
         _programmatic = false
         if (_running(_status))
-            _showStream(engine.state.optimizedPrompt)
+            _showStream(OptimizationNotifier.state.optimizedPrompt)
         else
-            _replace(engine.state.optimizedPrompt, false)
+            _replace(OptimizationNotifier.state.optimizedPrompt, false)
     }
 
     Connections {
-        target: root.engine
+        target: OptimizationNotifier
 
         function onViewChanged() {
-            const next = root.engine.view.statusName
+            const next = OptimizationNotifier.view.status
             const previous = root._status
             if (next === previous)
                 return
             root._status = next
             if (root._running(next) && !root._running(previous)) {
                 activity.stop()
-                root._showStream(root.engine.state.optimizedPrompt)
+                root._showStream(OptimizationNotifier.state.optimizedPrompt)
             } else if (!root._running(next) && root._streamShown) {
                 root._handOver()
             }
         }
 
         function onOptimizedPromptReplaced() {
-            const text = root.engine.state.optimizedPrompt
+            const text = OptimizationNotifier.state.optimizedPrompt
             if (root._streamShown)
                 root._showStream(text)
-            else if (root._status === "success" && !activity.running && editor.text !== text)
+            else if (root._status === OptimizationStatus.Success && !activity.running && editor.text !== text)
                 root._replace(text, true)
         }
     }
@@ -110,7 +110,7 @@ Item {
         id: stream
         anchors.fill: parent
         visible: root._streamShown
-        source: root.engine
+        source: OptimizationNotifier
     }
 
     ScrollView {

@@ -1,13 +1,12 @@
 import QtQuick
 import Quorvel.Glass
+import Quorvel.Optimization
 
 // The result on a narrow window: the panel alone, with a copy button in the top bar. Going back
 // leaves the run going.
 GlassScaffold {
     id: page
 
-    property var scope: null
-    readonly property var engine: scope.object("optimizationProvider")
 
     objectName: "resultPage"
 
@@ -18,14 +17,13 @@ GlassScaffold {
                 objectName: "resultPageCopyButton"
                 icon: "content_copy"
                 toolTip: qsTr("Copy")
-                enabled: page.engine.view.optimizedLength > 0
-                onClicked: HomeActions.copyResult(page.scope)
+                enabled: OptimizationNotifier.view.optimizedLength > 0
+                onClicked: HomeActions.copyResult()
             }
         ]
     }
 
     ResultPanel {
-        scope: page.scope
-        onChanged: text => page.engine.updateOptimizedPrompt(text)
+        onChanged: text => OptimizationNotifier.updateOptimizedPrompt(text)
     }
 }

@@ -2,15 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Optimization
 
 // The optimized prompt: an empty-state hint until a run starts or text exists, then a card with
 // the timer, the copy button, the editor that follows the stream and, after a failure, the error.
 Item {
     id: panel
 
-    required property var scope
-    readonly property var engine: scope.object("optimizationProvider")
-    readonly property var run: engine.view
+    readonly property optimizationState run: OptimizationNotifier.view
     readonly property bool showsResult: run.hasResult || run.isRunning
     readonly property Item resultEditor: card.visible ? editorLoader.item : null
     // The user edited the text.
@@ -68,7 +67,6 @@ Item {
                     elide: Text.ElideRight
                 }
                 OptimizationTimerDisplay {
-                    engine: panel.engine
                     color: AppTheme.primary
                     fontSize: 17
                 }
@@ -92,7 +90,7 @@ Item {
                         iconSize: 18
                         toolTip: qsTr("Copy")
                         enabled: panel.run.optimizedLength > 0
-                        onClicked: HomeActions.copyResult(panel.scope)
+                        onClicked: HomeActions.copyResult()
                     }
                 }
             }
@@ -106,14 +104,13 @@ Item {
                 // Created when there is something to show, so an idle panel costs nothing.
                 active: panel.showsResult
                 sourceComponent: ResultEditor {
-                    engine: panel.engine
                     onEdited: text => panel.changed(text)
                 }
             }
 
             Rectangle {
                 objectName: "resultErrorBox"
-                visible: panel.run.statusName === "error"
+                visible: panel.run.status === OptimizationStatus.Error
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16

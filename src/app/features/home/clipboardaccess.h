@@ -7,6 +7,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief The system clipboard's plain text for QML, through the platform service (so tests
@@ -14,9 +17,12 @@ namespace quorvel {
 class ClipboardAccess : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"clipboardAccessProvider\")")
+    QML_SINGLETON
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static ClipboardAccess *create(QQmlEngine *engine, QJSEngine *);
+
     explicit ClipboardAccess(std::shared_ptr<Clipboard> clipboard, QObject *parent = nullptr)
         : QObject(parent)
         , clipboard_(std::move(clipboard))

@@ -5,9 +5,9 @@ import Quorvel.Onboarding
 
 // Shows the first-run sheet from the home screen's start-up hook, once the page has drawn:
 //
-//   Onboarding.showIfNeeded(homePage, scope).then(sheet => …)   // the sheet, or null
+//   Onboarding.showIfNeeded(homePage, OnboardingFlag).then(sheet => …)   // the sheet, or null
 //
-// Reads "hasSeenOnboarding" from the scope's settings box; when it is not set and the page is
+// Reads the flag (hasSeen(), markSeen(): OnboardingFlag in the application); when it is not set and the page is
 // still on screen after a second, opens the sheet over the routed pages (under the dialogs, so
 // an update dialog can open on top). The promise settles once that is decided.
 QtObject {
@@ -15,28 +15,23 @@ QtObject {
 
     readonly property int showDelayMs: 1000
 
-    function showIfNeeded(page, scope) {
+    function showIfNeeded(page, flag) {
         return new Promise(resolve => {
-            const flag = _flag.createObject(onboarding, {
-                                                "scope": scope
-                                            })
-            const seen = flag.hasSeen()
-            flag.destroy()
-            if (seen || !_onScreen(page)) {
+            if (flag.hasSeen() || !_onScreen(page)) {
                 resolve(null)
                 return
             }
             const clock = _clock.createObject(onboarding)
             clock.schedule(showDelayMs, () => {
                 clock.destroy()
-                resolve(_onScreen(page) ? _open(page, scope) : null)
+                resolve(_onScreen(page) ? _open(page, flag) : null)
             })
         })
     }
 
-    function _open(page, scope) {
+    function _open(page, flag) {
         const sheet = _sheet.createObject(_layerFor(page), {
-                                              "scope": scope,
+                                              "flag": flag,
                                               "backdrop": page,
                                               "z": 100
                                           })
@@ -66,10 +61,6 @@ QtObject {
                 return node.page.parent
         }
         return page.Window.contentItem
-    }
-
-    property Component _flag: Component {
-        OnboardingFlag {}
     }
 
     property Component _clock: Component {

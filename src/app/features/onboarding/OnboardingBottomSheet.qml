@@ -11,10 +11,8 @@ import Quorvel.Onboarding
 FocusScope {
     id: sheet
 
-    // The gate's scope; its settings box keeps the flag.
-    property var scope: null
-    // markSeen() → a task whose then() gets true once the flag is in the file.
-    property var flag: ownFlag
+    // markSeen() → a task whose then() gets true once the flag is in the file (OnboardingFlag).
+    required property var flag
     // now(), schedule(ms, callback) → id, cancel(id): the sequence's waits.
     property var clock: ownClock
     // What the sheet frosts: the page under it.
@@ -131,11 +129,6 @@ FocusScope {
         sequence.start()
     }
     Component.onDestruction: sequence.stop()
-
-    OnboardingFlag {
-        id: ownFlag
-        scope: sheet.scope
-    }
 
     StepClock {
         id: ownClock

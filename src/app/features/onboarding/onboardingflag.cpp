@@ -1,7 +1,7 @@
 #include "onboardingflag.h"
 
-#include "appscope.h"
 #include "box.h"
+#include "di/qmlscope.h"
 #include "error/appexception.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
@@ -19,41 +19,29 @@ QString flagKey()
 
 } // namespace
 
-OnboardingFlag::OnboardingFlag(QObject *parent)
+const Provider<OnboardingFlag> onboardingFlagProvider {"onboardingFlagProvider",
+    [](Ref &ref) { return std::make_shared<OnboardingFlag>(ref.read(settingsBoxProvider)); }};
+
+OnboardingFlag *OnboardingFlag::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, onboardingFlagProvider);
+}
+
+OnboardingFlag::OnboardingFlag(std::shared_ptr<Box> box, QObject *parent)
     : QObject(parent)
+    , box_(std::move(box))
 { }
 
 OnboardingFlag::~OnboardingFlag() = default;
 
-void OnboardingFlag::setScope(AppScope *scope)
-{
-    if (scope_ == scope)
-        return;
-    scope_ = scope;
-    Q_EMIT scopeChanged();
-}
-
-std::shared_ptr<Box> OnboardingFlag::settingsBox() const
-{
-    if (!scope_) {
-        qWarning() << "OnboardingFlag has no scope";
-        return nullptr;
-    }
-    try {
-        return scope_->container().read(settingsBoxProvider);
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot reach the settings box:" << errorText(e);
-        return nullptr;
-    }
-}
-
 bool OnboardingFlag::hasSeen() const
 {
-    const std::shared_ptr<Box> box = settingsBox();
-    if (!box)
+    if (!box_) {
+        qWarning() << "The onboarding flag has no settings box";
         return true;
+    }
     try {
-        return readSeen(*box);
+        return readSeen(*box_);
     } catch (const std::exception &e) {
         qWarning().noquote() << "Cannot read the onboarding flag:" << errorText(e);
         return true;
@@ -62,7 +50,7 @@ bool OnboardingFlag::hasSeen() const
 
 QCoro::QmlTask OnboardingFlag::markSeen() const
 {
-    return storeSeen(settingsBox());
+    return storeSeen(box_);
 }
 
 bool OnboardingFlag::readSeen(const Box &box)

@@ -6,7 +6,7 @@ import Quorvel.Update
 
 // Opens the update dialog for the version the check found:
 //
-//   UpdateDialogs.open(homePage, scope.object("versionCheckProvider"))
+//   UpdateDialogs.open(homePage, VersionCheckNotifier)
 //
 // The dialog shows the version as it is now, even if a later check changes the state. Returns
 // the dialog route (AnimatedDialog.show), or null when the notifier has no version info.

@@ -1,24 +1,18 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Quorvel.Bootstrap
 import Quorvel.Theme
 import Quorvel.L10n
 import Quorvel.Toast
 import Quorvel.Dialogs
-import Quorvel.Navigator
+import Quorvel.Animation
+import Quorvel.SettingsState
 
 // The application shell: applies the stored theme and language (both switch live, the pages
 // stay), and stacks the routed pages, the dialogs over them and the toasts over everything.
 Item {
     id: app
 
-    // The gate's scope: providers are read from it, and every page receives it.
-    property AppScope scope
-
     readonly property string title: "Quorvel"
-    readonly property var settings: scope ? scope.object("settingsProvider") : null
-    readonly property var toasts: scope ? scope.object("toastProvider") : null
-    readonly property var motion: scope ? scope.object("motionSettingsProvider") : null
 
     objectName: "appShell"
 
@@ -26,15 +20,13 @@ Item {
     Binding {
         target: AppTheme
         property: "modeName"
-        value: app.settings ? app.settings.themeMode : "system"
-        when: app.settings !== null
+        value: SettingsNotifier.themeMode
     }
 
     Binding {
         target: AppLocalizations
         property: "languageCode"
-        value: app.settings ? app.settings.locale : "zh"
-        when: app.settings !== null
+        value: SettingsNotifier.locale
     }
 
     // The standard controls follow the theme.
@@ -47,19 +39,13 @@ Item {
     ToastHost {
         id: toastHost
         anchors.fill: parent
-        controller: app.toasts
-        reduceMotion: app.motion ? app.motion.reduceMotion : false
+        controller: ToastController
+        reduceMotion: MotionSettings.reduceMotion
 
         DialogHost {
             id: dialogHost
 
-            // Pages read their state from the scope, so none is made before it is known.
-            Loader {
-                active: app.scope !== null
-                sourceComponent: AppNavigator {
-                    scope: app.scope
-                }
-            }
+            AppNavigator {}
         }
     }
 }

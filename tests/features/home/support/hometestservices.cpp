@@ -2,6 +2,7 @@
 
 #include "apiconfigproviders.h"
 #include "appmain.h"
+#include "appinitnotifier.h"
 #include "appscope.h"
 #include "platform/fakeplatformservices.h"
 #include "platform/platformproviders.h"
@@ -10,6 +11,7 @@
 #include "settingsproviders.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,10 +68,10 @@ HomeTestServices::HomeTestServices(QObject *parent)
 
 HomeTestServices::~HomeTestServices() = default;
 
-QObject *HomeTestServices::createScope()
+void HomeTestServices::start()
 {
     if (scope_)
-        return scope_;
+        return;
     home_ = std::make_unique<QTemporaryDir>();
     const QString installation = home_->filePath(QStringLiteral("installation.json"));
     QFile file(installation);
@@ -87,7 +89,34 @@ QObject *HomeTestServices::createScope()
         overrideWithValue<PackageInfo>(packageInfoProvider, std::make_shared<FakePackageInfo>()));
     scope_ = createApplicationScope(std::move(registry), this);
     QQmlEngine::setObjectOwnership(scope_, QQmlEngine::CppOwnership);
-    return scope_;
+    connect(scope_->initNotifier(), &AppInitNotifier::stateChanged, this, &HomeTestServices::readyChanged);
+}
+
+bool HomeTestServices::ready() const
+{
+    return scope_ && scope_->gateScope() != nullptr;
+}
+
+QString HomeTestServices::lastChatModel() const
+{
+    if (chat_.requests().isEmpty())
+        return {};
+    const QJsonObject body = QJsonDocument::fromJson(chat_.requests().last().body).object();
+    return body.value(QStringLiteral("model")).toString();
+}
+
+QString HomeTestServices::backupFolder()
+{
+    backups_ = std::make_unique<QTemporaryDir>();
+    return backups_->path();
+}
+
+QString HomeTestServices::backupFile() const
+{
+    if (!backups_)
+        return {};
+    const QStringList files = QDir(backups_->path()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    return files.size() == 1 ? QDir(backups_->path()).filePath(files.first()) : QString();
 }
 
 void HomeTestServices::setConfigs(const QVariantList &configs)
@@ -101,7 +130,7 @@ void HomeTestServices::setConfigs(const QVariantList &configs)
     for (qsizetype i = 0; i < configs.size(); ++i) {
         const QVariantMap entry = configs[i].toMap();
         entities.append(ApiConfigEntity({
-            .id = QStringLiteral("cfg-%1").arg(i + 1),
+            .id = entry.value(QStringLiteral("id"), QStringLiteral("cfg-%1").arg(i + 1)).toString(),
             .name = entry.value(QStringLiteral("name")).toString(),
             .apiKey = QStringLiteral("sk-test"),
             .baseUrl = chat_.url(QStringLiteral("/v1/chat/completions")).toString(),

@@ -44,7 +44,7 @@ private slots:
     void failedWriteLeavesNoFile();
     void importFailureTexts_data();
     void importFailureTexts();
-    void importRebuildsShownStateHoldersOnlyAfterSuccess();
+    void importReloadsShownStateHoldersOnlyAfterSuccess();
     void progressClimbsWhileImporting();
     void dialogPickerHandsOnTheScreensChoice();
 
@@ -191,7 +191,7 @@ void TestDataTransferNotifier::importFailureTexts()
     QCOMPARE(notifier->state(), DataTransferState {});
 }
 
-void TestDataTransferNotifier::importRebuildsShownStateHoldersOnlyAfterSuccess()
+void TestDataTransferNotifier::importReloadsShownStateHoldersOnlyAfterSuccess()
 {
     auto installation = std::make_shared<InstallationSettings>();
     installation->aesKeyText = QStringLiteral("a test key text of some length");
@@ -203,23 +203,26 @@ void TestDataTransferNotifier::importRebuildsShownStateHoldersOnlyAfterSuccess()
         overrideWithValue<BackupFilePicker>(backupFilePickerProvider, picker_)});
     const QPointer<QObject> shownList = scope.read(apiConfigListProvider).get();
     const QPointer<HistoryListNotifier> shownHistory = scope.read(historyListProvider).get();
-    const QPointer<QObject> shownEngine = scope.read(optimizationProvider).get();
+    const QPointer<OptimizationNotifier> shownEngine = scope.read(optimizationProvider).get();
     QTRY_COMPARE(shownHistory->count(), 1);
+    shownEngine->updateOptimizedPrompt(QStringLiteral("an answer from before"));
     const auto notifier = scope.read(dataTransferProvider);
     QSignalSpy imported(notifier.get(), &DataTransferNotifier::dataImported);
 
     picker_->file = writeBackup("not a backup");
     QVERIFY_THROWS_EXCEPTION(BackupFormatError, awaitTask(notifier->importData()));
-    QVERIFY(!shownList.isNull() && !shownEngine.isNull());
+    QCOMPARE(shownEngine->state().optimizedPrompt(), QStringLiteral("an answer from before"));
 
     picker_->file = writeBackup(validBackup);
     QVERIFY(awaitTask(notifier->importData()));
 
     QCOMPARE(imported.count(), 1);
-    QVERIFY(shownList.isNull() && shownHistory.isNull() && shownEngine.isNull());
-    QVERIFY(scope.contains(apiConfigListProvider) && scope.contains(optimizationProvider));
-    // The new history list starts over from the merged table.
-    QTRY_COMPARE(scope.read(historyListProvider)->count(), 2);
+    // The shown holders stay the same objects (screens keep them) and load the merged data.
+    QVERIFY(!shownList.isNull() && !shownHistory.isNull() && !shownEngine.isNull());
+    QCOMPARE(scope.read(historyListProvider).get(), shownHistory.data());
+    QTRY_COMPARE(shownHistory->count(), 2);
+    // The engine starts afresh, as at a first start.
+    QCOMPARE(shownEngine->state().optimizedPrompt(), QString());
     // Nobody showed the template list, so nothing was built for it.
     QVERIFY(!scope.contains(templateListProvider));
 }
@@ -249,7 +252,7 @@ void TestDataTransferNotifier::progressClimbsWhileImporting()
 
 void TestDataTransferNotifier::dialogPickerHandsOnTheScreensChoice()
 {
-    DataTransferFilePicker picker;
+    DataTransferFilePicker picker(nullptr);
     QVERIFY(!QCoro::waitFor(picker.pickDirectory())); // no dialog to ask: as if cancelled
 
     QString answer;

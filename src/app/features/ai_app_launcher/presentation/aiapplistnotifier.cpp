@@ -1,5 +1,8 @@
 #include "aiapplistnotifier.h"
 
+#include "di/qmlscope.h"
+#include "aiappproviders.h"
+
 #include "aiapprepository.h"
 
 namespace quorvel {
@@ -46,6 +49,11 @@ void AIAppListNotifier::setState(AIAppListState next)
 {
     state_ = std::move(next);
     Q_EMIT stateChanged();
+}
+
+AIAppListNotifier *AIAppListNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, aIAppListProvider);
 }
 
 } // namespace quorvel

@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class AIAppListWatch;
@@ -38,7 +41,7 @@ struct AIAppListState {
 class AIAppListNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -46,6 +49,9 @@ class AIAppListNotifier : public QObject {
     Q_PROPERTY(QVariantList apps READ appsForQml NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static AIAppListNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     explicit AIAppListNotifier(std::shared_ptr<AIAppRepository> repository, QObject *parent = nullptr);
     ~AIAppListNotifier() override;
 

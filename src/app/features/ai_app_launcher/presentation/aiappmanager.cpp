@@ -1,5 +1,8 @@
 #include "aiappmanager.h"
 
+#include "di/qmlscope.h"
+#include "aiappproviders.h"
+
 #include "aiapprepository.h"
 #include "toastcontroller.h"
 
@@ -51,6 +54,11 @@ QCoro::Task<void> AIAppManager::addCustomApp(QString id, QString name, QString s
 {
     return reportOutcome(repository_->addCustomApp(std::move(id), std::move(name), std::move(scheme)),
         toasts_, QStringLiteral("添加应用失败"), QStringLiteral("添加应用成功"));
+}
+
+AIAppManager *AIAppManager::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, aIAppManagerProvider);
 }
 
 } // namespace quorvel

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class AIAppRepository;
@@ -18,10 +21,13 @@ class ToastController;
 class AIAppManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(bool isSetUp READ isSetUp CONSTANT)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static AIAppManager *create(QQmlEngine *engine, QJSEngine *);
+
     AIAppManager(std::shared_ptr<AIAppRepository> repository, std::shared_ptr<ToastController> toasts,
         QObject *parent = nullptr);
     ~AIAppManager() override;

@@ -1,5 +1,8 @@
 #include "apiconfiglistnotifier.h"
 
+#include "di/qmlscope.h"
+#include "apiconfigproviders.h"
+
 #include "apiconfigusecases.h"
 #include "error/appexception.h"
 
@@ -104,6 +107,11 @@ void ApiConfigListNotifier::setState(ApiConfigListState next)
 {
     state_ = std::move(next);
     emit stateChanged();
+}
+
+ApiConfigListNotifier *ApiConfigListNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, apiConfigListProvider);
 }
 
 } // namespace quorvel

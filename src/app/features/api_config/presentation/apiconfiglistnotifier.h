@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class ApiConfigUseCases;
@@ -23,13 +26,16 @@ class ApiConfigUseCases;
 class ApiConfigListNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(QVariantList configs READ configList NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static ApiConfigListNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     explicit ApiConfigListNotifier(
         std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent = nullptr);
     ~ApiConfigListNotifier() override;

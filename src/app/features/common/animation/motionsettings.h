@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief The platform's "reduce motion" choice for QML: decorative animations (the toasts'
@@ -15,10 +18,13 @@ namespace quorvel {
 class MotionSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"motionSettingsProvider\")")
+    QML_SINGLETON
     Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static MotionSettings *create(QQmlEngine *engine, QJSEngine *);
+
     explicit MotionSettings(std::shared_ptr<MotionPreference> preference, QObject *parent = nullptr)
         : QObject(parent), reduceMotion_(preference && preference->reduceMotion())
     {

@@ -1,6 +1,5 @@
 import QtQuick
 import Quorvel.Theme
-import Quorvel.Routing
 
 // The transparent top bar of a glass page: a back button when there is a page to go back to,
 // the title centred (18 px, semi-bold) and optional action buttons on the right.
@@ -13,18 +12,17 @@ Item {
     property list<Item> actions
     // Whether a back button shows when the page was opened over another one.
     property bool automaticallyImplyLeading: true
-    // Decided when the page is created, so a page keeps its button while others are pushed.
-    property bool showBackButton: false
+    // Whether the page was opened over another one; its scaffold passes this on.
+    property bool canGoBack: false
+    readonly property bool showBackButton: automaticallyImplyLeading && canGoBack
 
-    // The back button's action; by default the router goes back one page.
+    // The back button's action; the scaffold passes it on to whoever shows the page.
     signal backRequested
 
     implicitHeight: 56
     implicitWidth: 320
     objectName: "glassAppBar"
 
-    onBackRequested: AppRouter.pop()
-    Component.onCompleted: showBackButton = automaticallyImplyLeading && AppRouter.depth > 1
     onLeadingChanged: if (leading) leading.parent = leadingSlot
 
     Item {

@@ -7,13 +7,19 @@ import QtQuick
 Item {
     id: scaffold
 
-    property Item appBar: null
+    property GlassAppBar appBar: null
     default property Item body
     property Item floatingActionButton: null
     // Accepted for the pages that pass it; there is no on-screen keyboard on the desktop.
     property var resizeToAvoidBottomInset
 
+    // Set by whoever shows the page when it opens over another one: the bar offers a back button.
+    property bool canGoBack: false
+
     readonly property alias background: background
+
+    // The bar's back button was pressed.
+    signal backRequested
 
     objectName: "glassScaffold"
 
@@ -48,6 +54,20 @@ Item {
                 width: scaffold.floatingActionButton ? scaffold.floatingActionButton.implicitWidth : 0
                 height: scaffold.floatingActionButton ? scaffold.floatingActionButton.implicitHeight : 0
             }
+        }
+    }
+
+    Binding {
+        target: scaffold.appBar
+        property: "canGoBack"
+        value: scaffold.canGoBack
+        when: scaffold.appBar !== null
+    }
+
+    Connections {
+        target: scaffold.appBar
+        function onBackRequested() {
+            scaffold.backRequested()
         }
     }
 

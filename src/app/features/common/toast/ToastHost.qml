@@ -3,7 +3,7 @@ import QtQuick
 // Lays the toast overlay over its child (the routed pages): the controller's current notice
 // shows on top of every screen; swiping it away dismisses it in the controller.
 //
-//   ToastHost { controller: scope.object("toastProvider"); AppNavigator { … } }
+//   ToastHost { controller: ToastController; AppNavigator { … } }
 Item {
     id: host
 

@@ -1,5 +1,8 @@
 #include "toastcontroller.h"
 
+#include "di/qmlscope.h"
+#include "toastproviders.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,6 +168,11 @@ void ToastController::setState(ToastState next, bool currentReplaced)
         scheduleAutoDismiss(*state_.current);
     if (changed)
         Q_EMIT stateChanged();
+}
+
+ToastController *ToastController::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, toastProvider);
 }
 
 } // namespace quorvel

@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief The application-wide toast state holder: one notice on screen at a time, the rest
@@ -19,12 +22,15 @@ namespace quorvel {
 class ToastController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY stateChanged)
     Q_PROPERTY(quorvel::ToastRequest current READ currentRequest NOTIFY stateChanged)
     Q_PROPERTY(int queueLength READ queueLength NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static ToastController *create(QQmlEngine *engine, QJSEngine *);
+
     static constexpr std::chrono::milliseconds errorDuration {4000};
 
     explicit ToastController(std::shared_ptr<ToastTimer> timer, QObject *parent = nullptr);

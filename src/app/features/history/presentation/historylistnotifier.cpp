@@ -1,5 +1,8 @@
 #include "presentation/historylistnotifier.h"
 
+#include "di/qmlscope.h"
+#include "presentation/providers/historyproviders.h"
+
 #include "error/appexception.h"
 
 #include <QTimer>
@@ -90,6 +93,11 @@ void HistoryListNotifier::remove(const QString &id)
 void HistoryListNotifier::removeAll()
 {
     clearAll();
+}
+
+HistoryListNotifier *HistoryListNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, historyListProvider);
 }
 
 } // namespace quorvel

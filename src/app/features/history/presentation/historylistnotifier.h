@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief Holds the history list behind the history screens and the home screen.
@@ -19,13 +22,16 @@ namespace quorvel {
 class HistoryListNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static HistoryListNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     /// Starts with the initial state and loads right after construction.
     explicit HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCases, QObject *parent = nullptr);
 

@@ -1,5 +1,8 @@
 #include "optimizationnotifier.h"
 
+#include "di/qmlscope.h"
+#include "optimizationproviders.h"
+
 #include "error/appexception.h"
 #include "eventloopturn.h"
 #include "optimizepromptusecase.h"
@@ -48,6 +51,17 @@ void OptimizationNotifier::dispose()
         run_->cancellation.cancel();
         run_.reset();
     }
+}
+
+void OptimizationNotifier::restart()
+{
+    dispose();
+    // Neither an optimize waiting for a cancel nor a late cancel touches the fresh state.
+    ++optimizeTicket_;
+    ++runGeneration_;
+    setState(OptimizationState());
+    Q_EMIT optimizedPromptReplaced();
+    restoreSelections();
 }
 
 void OptimizationNotifier::setState(OptimizationState next)
@@ -261,6 +275,11 @@ void OptimizationNotifier::start(const QString &prompt)
 void OptimizationNotifier::stop()
 {
     cancelOptimization();
+}
+
+OptimizationNotifier *OptimizationNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, optimizationProvider);
 }
 
 } // namespace quorvel

@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class ApiConfigRepository;
@@ -36,13 +39,16 @@ class TemplateRepository;
 class OptimizationNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(quorvel::OptimizationStateView state READ stateView NOTIFY stateChanged)
     /// The same state for bindings: not re-notified while only the answer grows, so a view's
     /// bindings are not re-read per piece (pieceAppended carries the growth).
     Q_PROPERTY(quorvel::OptimizationStateView view READ stateView NOTIFY viewChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static OptimizationNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     static constexpr std::chrono::milliseconds tickInterval {100};
 
     /// Starts with the initial state and restores the remembered selections right after
@@ -77,6 +83,10 @@ public:
 
     /// Clean-up when the container drops the notifier: closes the running request and stops the tick.
     void dispose();
+
+    /// Starts afresh in place, as at a first start (after an import replaced the data): a running
+    /// run is closed, prompt and answer are empty again and the stored selections are restored.
+    void restart();
 
 Q_SIGNALS:
     void stateChanged();

@@ -16,8 +16,7 @@ namespace quorvel {
 class OptimizationStateView {
     Q_GADGET
     QML_VALUE_TYPE(optimizationState)
-    Q_PROPERTY(int status READ status CONSTANT)
-    Q_PROPERTY(QString statusName READ statusName CONSTANT)
+    Q_PROPERTY(quorvel::OptimizationStatuses::Value status READ status CONSTANT)
     Q_PROPERTY(bool isRunning READ isRunning CONSTANT)
     Q_PROPERTY(QString originalPrompt READ originalPrompt CONSTANT)
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt CONSTANT)
@@ -39,9 +38,10 @@ public:
         : state_(std::move(state))
     { }
 
-    /// An OptimizationStatuses::Value.
-    [[nodiscard]] int status() const { return static_cast<int>(state_.status()); }
-    [[nodiscard]] QString statusName() const { return optimizationStatusName(state_.status()); }
+    [[nodiscard]] OptimizationStatuses::Value status() const
+    {
+        return static_cast<OptimizationStatuses::Value>(state_.status());
+    }
     [[nodiscard]] bool isRunning() const { return state_.isRunning(); }
     [[nodiscard]] QString originalPrompt() const { return state_.originalPrompt(); }
     [[nodiscard]] QString optimizedPrompt() const { return state_.optimizedPrompt(); }

@@ -13,14 +13,13 @@ enum class OptimizationStatus { idle, loading, streaming, success, error, cancel
 [[nodiscard]] QString optimizationStatusName(OptimizationStatus status);
 
 /// @brief The same phases for QML ("OptimizationStatus.Streaming"), whose enumerators must be capitalised.
-class OptimizationStatuses {
-    Q_GADGET
-    QML_NAMED_ELEMENT(OptimizationStatus)
-    QML_UNCREATABLE("Enumeration only")
+/// A namespace: QML takes a registered gadget for a value type, whose name must be lower-case.
+namespace OptimizationStatuses {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(OptimizationStatus)
 
-public:
-    enum Value { Idle, Loading, Streaming, Success, Error, Cancelled };
-    Q_ENUM(Value)
-};
+enum Value { Idle, Loading, Streaming, Success, Error, Cancelled };
+Q_ENUM_NS(Value)
+} // namespace OptimizationStatuses
 
 } // namespace quorvel

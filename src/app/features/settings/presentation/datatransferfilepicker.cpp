@@ -1,5 +1,8 @@
 #include "datatransferfilepicker.h"
 
+#include "di/qmlscope.h"
+#include "datatransferproviders.h"
+
 #include <QCoroFuture>
 #include <QMetaMethod>
 #include <QUrl>
@@ -74,6 +77,11 @@ void DataTransferFilePicker::answer(Answer value)
     promise->addResult(std::move(value));
     promise->finish();
     Q_EMIT pendingChanged();
+}
+
+DataTransferFilePicker *DataTransferFilePicker::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, dataTransferFilePickerProvider);
 }
 
 } // namespace quorvel

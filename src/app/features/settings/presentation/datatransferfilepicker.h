@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief The folder and file choices of a backup, answered by the screen's dialogs.
@@ -20,11 +23,16 @@ namespace quorvel {
 class DataTransferFilePicker : public QObject, public BackupFilePicker {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"dataTransferFilePickerProvider\")")
+    QML_SINGLETON
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
-    explicit DataTransferFilePicker(QObject *parent = nullptr);
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static DataTransferFilePicker *create(QQmlEngine *engine, QJSEngine *);
+
+    // No default argument: QML would construct a default-constructible singleton itself instead
+    // of asking create() for the application's instance.
+    explicit DataTransferFilePicker(QObject *parent);
     ~DataTransferFilePicker() override;
 
     QCoro::Task<std::optional<QString>> pickDirectory() override;

@@ -1,5 +1,8 @@
 #include "datatransfernotifier.h"
 
+#include "di/qmlscope.h"
+#include "datatransferproviders.h"
+
 #include "datatransferusecases.h"
 #include "error/appexception.h"
 #include "exportdata.h"
@@ -146,6 +149,11 @@ QString DataTransferNotifier::importFailureMessage(const std::exception_ptr &fai
     if (isInvalidBackupFile(failure))
         return tr("Invalid backup file");
     return tr("Import failed: ") + errorText(failure);
+}
+
+DataTransferNotifier *DataTransferNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, dataTransferProvider);
 }
 
 } // namespace quorvel

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class DataTransferUseCases;
@@ -27,12 +30,15 @@ class DataTransferUseCases;
 class DataTransferNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"dataTransferProvider\")")
+    QML_SINGLETON
     Q_PROPERTY(Status status READ statusForQml NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static DataTransferNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     /// The status for QML, whose enumerators must be capitalised.
     enum class Status { Idle, Exporting, Importing };
     Q_ENUM(Status)

@@ -26,7 +26,7 @@ inline const Provider<DataTransferRepository> dataTransferRepositoryProvider {
 
 /// The screen's folder and file dialogs answer this one's requests.
 inline const Provider<DataTransferFilePicker> dataTransferFilePickerProvider {
-    "dataTransferFilePickerProvider", [](Ref &) { return std::make_shared<DataTransferFilePicker>(); }};
+    "dataTransferFilePickerProvider", [](Ref &) { return std::make_shared<DataTransferFilePicker>(nullptr); }};
 
 inline const Provider<BackupFilePicker> backupFilePickerProvider {"backupFilePickerProvider",
     [](Ref &ref) -> std::shared_ptr<BackupFilePicker> { return ref.read(dataTransferFilePickerProvider); }};
@@ -37,33 +37,37 @@ inline const Provider<DataTransferUseCases> dataTransferUseCasesProvider {
             ref.read(backupFilePickerProvider), ref.read(fileServiceProvider));
     }};
 
-/// Drops the value of `provider` and, when one existed, creates it again at once, so a state holder
-/// that someone was showing starts over from the database.
-template <class T> void rebuildProvider(ProviderContainer &scope, const Provider<T> &provider)
+/// The value of `provider` when this scope or one above it already holds one. A holder nobody
+/// read yet loads the fresh data when it is first read.
+template <class T> std::shared_ptr<T> existingValue(ProviderContainer &scope, const Provider<T> &provider)
 {
-    bool existed = false;
-    for (const ProviderContainer *s = &scope; s != nullptr && !existed; s = s->parent())
-        existed = s->contains(provider);
-    scope.invalidate(provider);
-    if (existed)
-        (void)scope.read(provider);
+    for (const ProviderContainer *s = &scope; s != nullptr; s = s->parent()) {
+        if (s->contains(provider))
+            return scope.read(provider);
+    }
+    return nullptr;
 }
 
-/// The state holders whose content an import changes; the optimization engine starts afresh and
-/// loads the (possibly restored) selections.
-inline void rebuildImportedStateHolders(ProviderContainer &scope)
+/// The state holders whose content an import changes load it again in place, so every screen
+/// that shows them (they stay the same objects) shows the merged data; the optimization engine
+/// starts afresh and loads the (possibly restored) selections.
+inline void reloadImportedStateHolders(ProviderContainer &scope)
 {
-    rebuildProvider(scope, apiConfigListProvider);
-    rebuildProvider(scope, templateListProvider);
-    rebuildProvider(scope, historyListProvider);
-    rebuildProvider(scope, optimizationProvider);
+    if (const auto configs = existingValue(scope, apiConfigListProvider))
+        (void)configs->loadConfigs();
+    if (const auto templates = existingValue(scope, templateListProvider))
+        templates->reload();
+    if (const auto history = existingValue(scope, historyListProvider))
+        history->reload();
+    if (const auto engine = existingValue(scope, optimizationProvider))
+        engine->restart();
 }
 
 inline const Provider<DataTransferNotifier> dataTransferProvider {
     "dataTransferProvider", [](Ref &ref) {
         ProviderContainer *scope = &ref.container();
         return std::make_shared<DataTransferNotifier>(
-            ref.read(dataTransferUseCasesProvider), [scope] { rebuildImportedStateHolders(*scope); });
+            ref.read(dataTransferUseCasesProvider), [scope] { reloadImportedStateHolders(*scope); });
     }};
 
 } // namespace quorvel

@@ -1,5 +1,8 @@
 #include "settingsnotifier.h"
 
+#include "di/qmlscope.h"
+#include "settingsstateproviders.h"
+
 #include "settingsrepository.h"
 
 #include <QPointer>
@@ -63,6 +66,11 @@ void SettingsNotifier::setState(AppSettings next)
         return;
     state_ = std::move(next);
     Q_EMIT stateChanged();
+}
+
+SettingsNotifier *SettingsNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, settingsProvider);
 }
 
 } // namespace quorvel

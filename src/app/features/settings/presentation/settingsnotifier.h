@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class SettingsRepository;
@@ -18,13 +21,16 @@ class SettingsRepository;
 class SettingsNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"settingsProvider\")")
+    QML_SINGLETON
     /// "system", "light" or "dark".
     Q_PROPERTY(QString themeMode READ themeModeName NOTIFY stateChanged)
     /// "zh" or "en".
     Q_PROPERTY(QString locale READ locale NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static SettingsNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     /// Starts from the stored settings.
     explicit SettingsNotifier(std::shared_ptr<SettingsRepository> repository, QObject *parent = nullptr);
     ~SettingsNotifier() override;

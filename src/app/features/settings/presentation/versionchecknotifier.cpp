@@ -1,5 +1,8 @@
 #include "versionchecknotifier.h"
 
+#include "di/qmlscope.h"
+#include "versioncheckproviders.h"
+
 #include "box.h"
 #include "checkversionusecase.h"
 #include "error/appexception.h"
@@ -167,6 +170,11 @@ void VersionCheckNotifier::setState(VersionCheckState next)
     previousStatus_ = state_.status;
     state_ = std::move(next);
     Q_EMIT stateChanged();
+}
+
+VersionCheckNotifier *VersionCheckNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, versionCheckProvider);
 }
 
 } // namespace quorvel

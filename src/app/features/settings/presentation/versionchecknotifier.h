@@ -13,6 +13,9 @@
 #include <optional>
 #include <utility>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 class Box;
@@ -27,7 +30,7 @@ class UrlLauncher;
 class VersionCheckNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it from the scope: scope.object(\"versionCheckProvider\")")
+    QML_SINGLETON
     Q_PROPERTY(Status status READ statusForQml NOTIFY stateChanged)
     /// The status before the latest change (screens react to the step from Loading).
     Q_PROPERTY(Status previousStatus READ previousStatusForQml NOTIFY stateChanged)
@@ -41,6 +44,9 @@ class VersionCheckNotifier : public QObject {
     Q_PROPERTY(bool isIgnored READ isIgnored NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static VersionCheckNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     enum class Status { Idle, Loading, HasUpdate, NoUpdate, Error };
     Q_ENUM(Status)
     enum class Trigger { None, Auto, Manual };

@@ -1,5 +1,8 @@
 #include "presentation/templatelistnotifier.h"
 
+#include "di/qmlscope.h"
+#include "presentation/providers/templateproviders.h"
+
 #include "error/appexception.h"
 
 #include <QTimer>
@@ -128,6 +131,11 @@ QVariantList TemplateListNotifier::templatesForQml() const
         });
     }
     return list;
+}
+
+TemplateListNotifier *TemplateListNotifier::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingleton(engine, templateListProvider);
 }
 
 } // namespace quorvel

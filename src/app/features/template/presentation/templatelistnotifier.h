@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace quorvel {
 
 /// @brief Holds the template list behind the template screens and the home screen's selector.
@@ -20,7 +23,7 @@ namespace quorvel {
 class TemplateListNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the provider container")
+    QML_SINGLETON
     Q_PROPERTY(QVariantList templates READ templatesForQml NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(QString filterType READ filterType NOTIFY stateChanged)
@@ -28,6 +31,9 @@ class TemplateListNotifier : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
 public:
+    /// The application's instance (the provider's value in the engine's scope), for QML.
+    static TemplateListNotifier *create(QQmlEngine *engine, QJSEngine *);
+
     /// Starts with the initial state and loads right after construction.
     explicit TemplateListNotifier(std::shared_ptr<TemplateUseCases> useCases, QObject *parent = nullptr);
 

@@ -8,7 +8,6 @@ import Quorvel.Glass
 GlassScaffold {
     id: page
 
-    property var scope: null
     property string location
 
     objectName: "routerErrorPage"

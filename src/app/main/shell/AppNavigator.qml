@@ -5,49 +5,53 @@ import Quorvel.Routing
 import Quorvel.Animation
 
 // Shows AppRouter's stack: one page per location, pushed and popped with the platform's page
-// transition. Each page gets `scope` (the application scope) and, when its route has path
-// parameters, `params` ({ id: … }). Routes whose screen is not built in show a placeholder;
-// unknown locations show the router's error page.
+// transition. A page whose route has path parameters gets `params` ({ id: … }); a page opened
+// over another one gets `canGoBack`, and its back button goes back through the router. Routes
+// whose screen is not built in show a placeholder; unknown locations show the router's error page.
 StackView {
     id: navigator
-
-    property var scope: null
 
     objectName: "appNavigator"
 
     readonly property bool fadeUpwards: AppTheme.pageTransition === "fadeUpwards"
     readonly property int transitionDuration: 300
 
-    function _page(location) {
+    function _page(location, canGoBack) {
         const found = AppRouter.match(location)
         if (!found.found)
             return [errorPage, {
-                        "scope": navigator.scope,
+                        "canGoBack": canGoBack,
                         "location": location
                     }]
         const url = found.url.toString()
         if (url === "")
             return [placeholderPage, {
-                        "scope": navigator.scope,
+                        "canGoBack": canGoBack,
                         "location": location,
                         "pattern": found.pattern,
                         "pageName": found.page,
                         "params": found.params
                     }]
         const properties = {
-            "scope": navigator.scope
+            "canGoBack": canGoBack
         }
         if (Object.keys(found.params).length > 0)
             properties.params = found.params
         return [url, properties]
     }
 
+    // Every page is a GlassScaffold: its bar's back button asks the router to go back.
+    function _shown(page) {
+        if (page)
+            page.backRequested.connect(() => AppRouter.pop())
+    }
+
     Connections {
         target: AppRouter
 
         function onPushed(location) {
-            const page = navigator._page(location)
-            navigator.push(page[0], page[1])
+            const page = navigator._page(location, navigator.depth > 0)
+            navigator._shown(navigator.push(page[0], page[1]))
         }
 
         function onPopped() {
@@ -55,21 +59,21 @@ StackView {
         }
 
         function onReplaced(location) {
-            const page = navigator._page(location)
-            navigator.replace(page[0], page[1])
+            const page = navigator._page(location, navigator.depth > 1)
+            navigator._shown(navigator.replace(page[0], page[1]))
         }
 
         function onReset(location) {
-            const page = navigator._page(location)
-            navigator.replace(null, page[0], page[1])
+            const page = navigator._page(location, false)
+            navigator._shown(navigator.replace(null, page[0], page[1]))
         }
     }
 
     Component.onCompleted: {
         const locations = AppRouter.stack
         for (let i = 0; i < locations.length; ++i) {
-            const page = _page(locations[i])
-            push(page[0], page[1], StackView.Immediate)
+            const page = _page(locations[i], i > 0)
+            _shown(push(page[0], page[1], StackView.Immediate))
         }
     }
 

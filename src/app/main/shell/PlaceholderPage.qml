@@ -10,7 +10,6 @@ import Quorvel.Item
 GlassScaffold {
     id: page
 
-    property var scope: null
     property string location
     property string pattern
     property string pageName

@@ -5,28 +5,9 @@
 #include "databaseproviders.h"
 #include "settingsproviders.h"
 
-#include "error/appexception.h"
-
-#include <QHash>
 #include <QQmlEngine>
-#include <QtDebug>
 
 namespace quorvel {
-
-namespace {
-
-QHash<QString, QmlProviderReader> &qmlProviders()
-{
-    static QHash<QString, QmlProviderReader> providers;
-    return providers;
-}
-
-} // namespace
-
-void registerQmlProvider(const QString &name, QmlProviderReader reader)
-{
-    qmlProviders().insert(name, std::move(reader));
-}
 
 AppScope::AppScope(std::unique_ptr<ProviderContainer> container, QObject *parent)
     : QObject(parent), container_(std::move(container))
@@ -60,27 +41,6 @@ AppScope *AppScope::gateScope()
     gateScope_ = new AppScope(std::move(nested));
     QQmlEngine::setObjectOwnership(gateScope_, QQmlEngine::CppOwnership);
     return gateScope_;
-}
-
-} // namespace quorvel
-
-namespace quorvel {
-
-QObject *AppScope::object(const QString &providerName) const
-{
-    const auto reader = qmlProviders().constFind(providerName);
-    if (reader == qmlProviders().constEnd()) {
-        qWarning().noquote() << "No provider named" << providerName << "is readable from QML";
-        return nullptr;
-    }
-    try {
-        QObject *value = (*reader)(*container_);
-        QQmlEngine::setObjectOwnership(value, QQmlEngine::CppOwnership);
-        return value;
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot read" << providerName << ":" << errorText(e);
-        return nullptr;
-    }
 }
 
 } // namespace quorvel
