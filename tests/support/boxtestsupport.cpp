@@ -6,6 +6,37 @@
 
 namespace quorvel::test {
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+int recoveries = 0;
+
+void countRecoveries(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("Recovering corrupted box."))
+        ++recoveries;
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+RecoveryCounter::RecoveryCounter()
+{
+    recoveries = 0;
+    previousHandler = qInstallMessageHandler(countRecoveries);
+}
+
+RecoveryCounter::~RecoveryCounter()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+int RecoveryCounter::count() const
+{
+    return recoveries;
+}
+
 QByteArray le32(quint32 value)
 {
     QByteArray bytes(4, '\0');

@@ -1,69 +1,37 @@
 #pragma once
 
+#include "asynctesting.h"
 #include "box.h"
 #include "boxstore.h"
 
 #include <QByteArray>
-#include <QCoroTask>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
-#include <exception>
-#include <optional>
-#include <stdexcept>
+#include <memory>
 
 namespace quorvel::test {
-
-/// Runs the event loop until `task` finishes and returns its result or rethrows its failure.
-/// (QCoro 0.8's waitFor never returns when the task throws.)
-template <class T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
-{
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr failure;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto runner = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await task;
-                result = true;
-            } else {
-                result = co_await task;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner(); // the lambda outlives its coroutine: both live until this function returns
-    if (!done) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 /// The message of the BoxError that `task` fails with, or an empty text when it succeeds.
 template <class T> QString boxErrorOf(QCoro::Task<T> task)
 {
-    try {
-        awaitTask(std::move(task));
-    } catch (const BoxError &error) {
-        return error.message();
-    }
-    return {};
+    return messageOf<BoxError>(std::move(task));
 }
 
 inline std::shared_ptr<Box> openBox(BoxStore &store, const QString &name)
 {
     return awaitTask(store.openBox(name));
+}
+
+/// Closes the box `name` if it is open and opens it from a fresh store on the same directory, as
+/// after a restart.
+inline std::shared_ptr<Box> reopenBox(std::unique_ptr<BoxStore> &store, const QString &name)
+{
+    if (auto open = store->box(name))
+        awaitTask(open->close());
+    const QString directory = store->directory();
+    store = std::make_unique<BoxStore>();
+    store->init(directory);
+    return openBox(*store, name);
 }
 
 inline QByteArray readFile(const QString &path)
@@ -79,6 +47,19 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+/// @brief Counts the box store's "Recovering corrupted box." warnings while it lives; every other
+/// message goes on to the handler before it. One at a time, made once the test run has begun
+/// (initTestCase): QTest installs a handler of its own when it starts.
+class RecoveryCounter {
+public:
+    RecoveryCounter();
+    ~RecoveryCounter();
+    RecoveryCounter(const RecoveryCounter &) = delete;
+    RecoveryCounter &operator=(const RecoveryCounter &) = delete;
+
+    [[nodiscard]] int count() const;
+};
 
 /// A frame built by hand from its fields, for files the application would not write.
 QByteArray handFrame(const QByteArray &keyAndValue);

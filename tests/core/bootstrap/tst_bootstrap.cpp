@@ -7,7 +7,7 @@
 #include "boxstore.h"
 #include "databaseproviders.h"
 #include "error/appexception.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "platform/platformproviders.h"
 #include "settingsproviders.h"
 

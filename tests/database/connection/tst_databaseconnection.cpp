@@ -1,7 +1,7 @@
 #include "connection/databaseconnection.h"
 #include "databaseproviders.h"
 #include "databasetesting.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "tables/apiconfig.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
@@ -102,7 +102,7 @@ void TestDatabaseConnection::failedOpenFailsTheCallAndNextCallRetries()
         QStringLiteral("unable to open database file"));
 
     QVERIFY(QDir(path).removeRecursively());
-    QCOMPARE(await(connection.run([](SQLite::Database &db) { return testing::userVersion(db); })), 4);
+    QCOMPARE(await(connection.run([](SQLite::Database &db) { return userVersion(db); })), 4);
 }
 
 void TestDatabaseConnection::transactionCommitsOrRollsBack()

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The custom apps' access object on a real database file: its writes, its lookups and its watch.
-#include "aiapptesting.h"
+#include "daos/aiappconfigdao.h"
+#include "databasetesting.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -9,8 +10,6 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
-using quorvel::testing::await;
-using quorvel::testing::failureOf;
 
 namespace {
 
@@ -34,12 +33,13 @@ class TestAIAppConfigDao : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AIAppFixture> f_;
+    std::unique_ptr<TemporaryDatabase> f_;
 
-    AIAppConfigDao &dao() { return f_->dao(); }
+    AIAppConfigDao &dao() { return f_->database->aIAppConfigDao(); }
+    QList<AIAppConfig> rows() { return await(dao().getAllApps()); }
 
 private slots:
-    void init() { f_ = std::make_unique<AIAppFixture>(); }
+    void init() { f_ = std::make_unique<TemporaryDatabase>(); }
     void cleanup() { f_.reset(); }
 
     void writesAndLookups()
@@ -48,10 +48,10 @@ private slots:
         QCOMPARE(await(dao().insertApp(record("b", 2))), 2);
         QVERIFY(failureOf(dao().insertApp(record("a", 3))).contains(QLatin1String("UNIQUE")));
 
-        const QList<AIAppConfig> rows = f_->rows();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].id, QStringLiteral("a")); // table order
-        QCOMPARE(rows[0].createdAt, f_->now); // filled in by the database's clock
+        const QList<AIAppConfig> all = rows();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].id, QStringLiteral("a")); // table order
+        QCOMPARE(all[0].createdAt, f_->now.load()); // filled in by the database's clock
 
         QVERIFY(await(dao().toggleAppEnabled("b", false)));
         QVERIFY(!await(dao().toggleAppEnabled("missing", false)));
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(!await(dao().getAppById("missing")));
 
         await(dao().updateAppPositions({{"a", 7}, {"missing", 9}}));
-        QCOMPARE(positionsOf(f_->rows()), std::vector<qint64>({7, 2}));
+        QCOMPARE(positionsOf(rows()), std::vector<qint64>({7, 2}));
         QVERIFY(await(dao().getAppById("a"))->isEnabled); // the position update wrote nothing else
         QVERIFY(!await(dao().getAppById("b"))->isEnabled);
     }
@@ -82,7 +82,7 @@ private slots:
 
         QVERIFY(
             failureOf(dao().updateAppPositions({{"a", 10}, {"b", 20}})).contains(QLatin1String("refused")));
-        QCOMPARE(positionsOf(f_->rows()), std::vector<qint64>({1, 2}));
+        QCOMPARE(positionsOf(rows()), std::vector<qint64>({1, 2}));
         QCOMPARE(emissions, 1); // nothing changed, nothing published
     }
 
@@ -118,7 +118,7 @@ private slots:
 
     void watchOnABrokenDatabaseReportsTheFailure()
     {
-        f_ = std::make_unique<AIAppFixture>(true);
+        f_ = std::make_unique<TemporaryDatabase>(TemporaryDatabase::File::unopenable);
         std::unique_ptr<AIAppConfigWatch> watch = dao().watchAllApps();
         QStringList failures;
         connect(

@@ -1,12 +1,12 @@
 #include "daos/apiconfigdao.h"
-#include "recordstesting.h"
+#include "databasetesting.h"
 
 #include <SQLiteCpp/Exception.h>
 
 #include <QTest>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 Q_DECLARE_METATYPE(ApiConfigsCompanion)
 Q_DECLARE_METATYPE(ApiConfig)

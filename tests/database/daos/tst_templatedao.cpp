@@ -1,6 +1,6 @@
 #include "daos/templatedao.h"
+#include "databasetesting.h"
 #include "error/appexception.h"
-#include "featuretesting.h"
 
 #include <QTest>
 #include <sqlite3.h>
@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using RowsQuery = std::function<QList<PromptTemplate>(TemplateDao &)>;
 Q_DECLARE_METATYPE(RowsQuery)
@@ -29,14 +29,6 @@ PromptTemplate row(const char *id, const char *type, qint64 time)
 const QList<PromptTemplate> seedRows {
     row("c", "userOptimize", 3), row("a", "systemOptimize", 1), row("b", "userOptimize", 2)};
 
-QStringList idsOf(const QList<PromptTemplate> &rows)
-{
-    QStringList ids;
-    for (const PromptTemplate &r : rows)
-        ids << r.id;
-    return ids;
-}
-
 } // namespace
 
 class TestTemplateDao : public QObject {
@@ -55,13 +47,13 @@ private slots:
     void deleteReportsTheDeletedCount();
 
 private:
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     TemplateDao *dao_ = nullptr;
 };
 
 void TestTemplateDao::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     dao_ = &db_->database->templateDao();
     for (const PromptTemplate &r : seedRows)
         await(dao_->insertTemplate(r.toCompanion()));

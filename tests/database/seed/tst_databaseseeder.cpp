@@ -1,29 +1,18 @@
-#include "appdatabase.h"
 #include "daos/apiconfigdao.h"
 #include "daos/templatedao.h"
 #include "databasetesting.h"
 #include "seed/databaseseeder.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <SQLiteCpp/Database.h>
 
 using namespace quorvel;
-using quorvel::testing::await;
+using namespace quorvel::test;
 
 namespace {
 
-QCoro::Task<bool> seedAll(DatabaseSeeder &seeder)
-{
-    co_await seeder.seedAll();
-    co_return true;
-}
-
-struct Fixture {
-    QTemporaryDir dir;
-    std::shared_ptr<AppDatabase> database =
-        std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(dir.filePath("quorvel.sqlite")));
+struct Fixture : TemporaryDatabase {
     int encryptions = 0;
 
     void seed()
@@ -35,15 +24,15 @@ struct Fixture {
                                   ++encryptions;
                                   return QStringLiteral("enc:") + QString::number(key.size());
                               });
-        QVERIFY(QCoro::waitFor(seedAll(seeder)));
+        awaitTask(seeder.seedAll());
     }
 
     int count(const char *table)
     {
-        return await(database->run([table](SQLite::Database &db) {
+        return run([table](SQLite::Database &db) {
             return db.execAndGet(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)).toStdString())
                 .getInt();
-        }));
+        });
     }
 };
 

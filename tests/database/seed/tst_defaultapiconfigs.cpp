@@ -1,7 +1,7 @@
 #include "aescryptoservice.h"
 #include "config/installationsettings.h"
 #include "daos/apiconfigdao.h"
-#include "recordstesting.h"
+#include "databasetesting.h"
 #include "seed/defaultapiconfigs.h"
 
 #include <QSet>
@@ -9,7 +9,7 @@
 #include <QUrl>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "daos/templatedao.h"
+#include "databasetesting.h"
 #include "domain/templatecontent.h"
-#include "featuretesting.h"
 #include "seed/defaulttemplates.h"
 
 #include <QTest>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 namespace {
 
@@ -252,7 +252,7 @@ void TestDefaultTemplates::allShareOneClockReading()
 
 void TestDefaultTemplates::seedsIntoANewDatabase()
 {
-    TestDatabase db;
+    TemporaryDatabase db;
     TemplateDao &dao = db.database->templateDao();
     for (const PromptTemplatesCompanion &row : DefaultTemplates::getAll(now))
         await(dao.insertTemplate(row));

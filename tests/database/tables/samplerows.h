@@ -3,7 +3,7 @@
 #include "tables/tables.h"
 
 // One full row per table, with text outside ASCII and every boolean and integer set.
-namespace quorvel::testing {
+namespace quorvel::test {
 
 inline ApiConfig apiConfig()
 {
@@ -25,4 +25,4 @@ inline AIAppConfig aiApp()
     return {"a1", "Kimi", "kimi://", "assets/kimi.png", false, 3, true, 40};
 }
 
-} // namespace quorvel::testing
+} // namespace quorvel::test

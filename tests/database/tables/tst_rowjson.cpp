@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 class TestRowJson : public QObject {
     Q_OBJECT

@@ -14,7 +14,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using DatabaseStep = std::function<void(SQLite::Database &)>;
 Q_DECLARE_METATYPE(DatabaseStep)

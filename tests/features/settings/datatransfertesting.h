@@ -2,10 +2,8 @@
 
 // A database file and a settings box in one temporary folder, with a clock the test moves.
 
-#include "appdatabase.h"
 #include "boxstore.h"
 #include "boxtestsupport.h"
-#include "connection/databaseconnection.h"
 #include "databasetesting.h"
 #include "datatransferrepository.h"
 #include "settingskeys.h"
@@ -13,7 +11,6 @@
 #include "tables/tables.h"
 
 #include <nlohmann/json.hpp>
-#include <QTemporaryDir>
 
 #include <exception>
 #include <memory>
@@ -64,29 +61,24 @@ inline nlohmann::json historyJson(const QString &id, qint64 timestamp)
         {"templateId", "t1"}, {"timestamp", timestamp}, {"metadata", R"({"tokens":12})"}};
 }
 
-/// @brief A real database and a real "app_settings_ui" box; `now` is the database's clock.
-class TransferFixture {
+/// @brief A real database and a real "app_settings_ui" box; `now` is the clock of both the database
+/// and the repository.
+class TransferFixture : public TemporaryDatabase {
 public:
-    qint64 now = 1'700'000'000'000;
-    QTemporaryDir dir;
-    std::shared_ptr<AppDatabase> database;
     std::unique_ptr<BoxStore> store;
     std::shared_ptr<Box> settingsBox;
     std::shared_ptr<SettingsRepository> settings;
     std::shared_ptr<DataTransferRepository> repository;
 
     TransferFixture()
-        : database(std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(
-            dir.filePath(QStringLiteral("quorvel.sqlite")), [this] { return now; })))
-        , store(std::make_unique<BoxStore>())
+        : store(std::make_unique<BoxStore>())
     {
         store->init(dir.filePath(QStringLiteral("boxes")));
         settingsBox = openBox(*store, QString::fromLatin1(BoxNames::appSettingsUi));
         settings = std::make_shared<SettingsRepository>(settingsBox);
-        repository = std::make_shared<DataTransferRepository>(database, settings, [this] { return now; });
+        repository
+            = std::make_shared<DataTransferRepository>(database, settings, [this] { return now.load(); });
     }
-
-    template <class F> auto run(F fn) { return testing::await(database->run(std::move(fn))); }
 
     void insert(const std::vector<ApiConfig> &apis, const std::vector<PromptTemplate> &templates,
         const std::vector<OptimizationHistory> &histories)

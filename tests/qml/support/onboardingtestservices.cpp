@@ -4,7 +4,7 @@
 #include "boxtestsupport.h"
 #include "checkversionusecase.h"
 #include "fakehttpserver.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
 #include "versionchecknotifier.h"

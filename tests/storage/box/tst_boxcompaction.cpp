@@ -22,14 +22,7 @@ private:
     QString logPath() const { return dir_->filePath(QStringLiteral("box.tessil")); }
     qint64 logSize() const { return QFileInfo(logPath()).size(); }
 
-    std::shared_ptr<Box> reopen()
-    {
-        if (auto open = store_->box(QStringLiteral("box")))
-            awaitTask(open->close());
-        store_ = std::make_unique<BoxStore>();
-        store_->init(dir_->path());
-        return openBox(*store_, QStringLiteral("box"));
-    }
+    std::shared_ptr<Box> reopen() { return reopenBox(store_, QStringLiteral("box")); }
 
 private slots:
     void init()

@@ -12,17 +12,6 @@ using namespace quorvel::test;
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-int recoveries = 0;
-
-void countRecoveries(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message == QLatin1String("Recovering corrupted box."))
-        ++recoveries;
-    else if (previousHandler)
-        previousHandler(type, context, message);
-}
-
 /// The numbers of the "ok <n>" lines in `output`; keeps an unfinished last line in `output`.
 QList<int> takeAcknowledgements(QByteArray &output)
 {
@@ -42,9 +31,12 @@ QList<int> takeAcknowledgements(QByteArray &output)
 class TestBoxCrash : public QObject {
     Q_OBJECT
 
+private:
+    std::unique_ptr<RecoveryCounter> recoveries_;
+
 private slots:
-    void initTestCase() { previousHandler = qInstallMessageHandler(countRecoveries); }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void initTestCase() { recoveries_ = std::make_unique<RecoveryCounter>(); }
+    void cleanupTestCase() { recoveries_.reset(); }
 
     void killedWriterKeepsAcknowledgedValues()
     {
@@ -90,11 +82,11 @@ private slots:
             const QList<BoxKey> keys = box->keys();
             awaitTask(box->close());
 
-            const int recoveriesBefore = recoveries;
+            const int recoveriesBefore = recoveries_->count();
             BoxStore again;
             again.init(dir.path());
             auto reopened = openBox(again, QStringLiteral("crash"));
-            QCOMPARE(recoveries, recoveriesBefore); // the log needed no repair any more
+            QCOMPARE(recoveries_->count(), recoveriesBefore); // the log needed no repair any more
             QCOMPARE(reopened->keys(), keys);
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("crash.tessilc"))));
             awaitTask(reopened->close());

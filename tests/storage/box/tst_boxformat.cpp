@@ -49,11 +49,7 @@ private:
     /// A fresh store on the same directory, as after a restart.
     std::shared_ptr<Box> reopen(const QString &name = QStringLiteral("app_settings_ui"))
     {
-        if (auto open = store_->box(name))
-            awaitTask(open->close());
-        store_ = std::make_unique<BoxStore>();
-        store_->init(dir_->path());
-        return openBox(*store_, name);
+        return reopenBox(store_, name);
     }
 
 private slots:

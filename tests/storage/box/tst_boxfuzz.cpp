@@ -13,21 +13,6 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-int recoveries = 0;
-
-void countRecoveries(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message == QLatin1String("Recovering corrupted box."))
-        ++recoveries;
-    else if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
-
 class TestBoxFuzz : public QObject {
     Q_OBJECT
 
@@ -37,6 +22,7 @@ private:
     QByteArray validLog_;
     int opened_ = 0;
     int rejected_ = 0;
+    std::unique_ptr<RecoveryCounter> recoveries_;
 
     quint32 below(quint32 bound) { return std::uniform_int_distribution<quint32>(0, bound - 1)(random_); }
 
@@ -72,11 +58,11 @@ private:
             values.push_back(box->get(key));
         awaitTask(box->close());
 
-        const int recoveriesBefore = recoveries;
+        const int recoveriesBefore = recoveries_->count();
         BoxStore again;
         again.init(dir_.path());
         auto reopened = awaitTask(again.openBox(QStringLiteral("fuzz")));
-        QCOMPARE(recoveries, recoveriesBefore);
+        QCOMPARE(recoveries_->count(), recoveriesBefore);
         QCOMPARE(readFile(log), kept);
         QCOMPARE(reopened->keys(), keys);
         for (int i = 0; i < keys.size(); ++i) {
@@ -115,7 +101,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        previousHandler = qInstallMessageHandler(countRecoveries);
+        recoveries_ = std::make_unique<RecoveryCounter>();
 
         // A real log of every value type, integer and text keys, deletions.
         BoxStore store;
@@ -137,7 +123,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
+        const int recoveries = recoveries_->count();
+        recoveries_.reset();
         qInfo("opened %d, rejected %d, recovered %d", opened_, rejected_, recoveries);
         QVERIFY(opened_ > 0);
         QVERIFY(rejected_ > 0);

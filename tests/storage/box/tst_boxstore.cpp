@@ -50,14 +50,7 @@ private:
 
     QString path(const QString &file) const { return dir_->filePath(file); }
 
-    std::shared_ptr<Box> reopen(const QString &name)
-    {
-        if (auto open = store_->box(name))
-            awaitTask(open->close());
-        store_ = std::make_unique<BoxStore>();
-        store_->init(dir_->path());
-        return openBox(*store_, name);
-    }
+    std::shared_ptr<Box> reopen(const QString &name) { return reopenBox(store_, name); }
 
 private slots:
     void init()

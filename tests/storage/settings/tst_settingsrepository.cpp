@@ -22,13 +22,7 @@ private:
 
     SettingsRepository repository() const { return SettingsRepository(box_); }
 
-    void restart()
-    {
-        awaitTask(box_->close());
-        store_ = std::make_unique<BoxStore>();
-        store_->init(dir_->path());
-        box_ = openBox(*store_, QString::fromLatin1(BoxNames::appSettingsUi));
-    }
+    void restart() { box_ = reopenBox(store_, QString::fromLatin1(BoxNames::appSettingsUi)); }
 
 private slots:
     void init()

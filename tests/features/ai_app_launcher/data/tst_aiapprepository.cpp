@@ -196,7 +196,7 @@ private slots:
         for (int i = 0; i < 20; ++i)
             writes << f_->dao().toggleAppEnabled(customA, i % 2 == 0);
         for (QFuture<bool> &write : writes)
-            testing::await(write);
+            await(write);
         QCOMPARE(seen.lists.back().size(), 10);
         QVERIFY(!seen.lists.back()[9].isEnabled);
     }

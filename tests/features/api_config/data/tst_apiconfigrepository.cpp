@@ -2,14 +2,14 @@
 #include "apiconfigrepository.h"
 #include "apiconfigusecases.h"
 #include "daos/apiconfigdao.h"
-#include "recordstesting.h"
+#include "databasetesting.h"
 
 #include <SQLiteCpp/Exception.h>
 
 #include <QTest>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

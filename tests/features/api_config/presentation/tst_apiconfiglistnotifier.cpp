@@ -1,10 +1,10 @@
 #include "apiconfigproviders.h"
-#include "recordstesting.h"
+#include "databasetesting.h"
 
 #include <QTest>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 namespace {
 
@@ -66,10 +66,8 @@ private:
 void TestApiConfigListNotifier::init()
 {
     db_ = std::make_unique<TemporaryDatabase>();
-    container_ = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {
-        overrideWithValue(appDatabaseProvider, db_->database),
-        overrideWithValue(aesCryptoServiceProvider, std::make_shared<AesCryptoService>(testKeyText)),
-    });
+    container_ = db_->scope(
+        {overrideWithValue(aesCryptoServiceProvider, std::make_shared<AesCryptoService>(testKeyText))});
 }
 
 void TestApiConfigListNotifier::cleanup()
@@ -238,7 +236,7 @@ void TestApiConfigListNotifier::laterLoadWins()
     // The worker runs statements in order: the first load reads before the insert, the second after.
     // It is held until all three are queued, so the first load cannot finish before the second starts.
     QSemaphore held;
-    QFuture<void> holding = holdWorker(*db_->database, held);
+    QFuture<void> holding = db_->holdWorker(held);
     auto first = notifier->loadConfigs();
     auto inserted = db_->database->apiConfigDao().insertApiConfig(seedRow("n", "New", true, 5000));
     auto second = notifier->loadConfigs();

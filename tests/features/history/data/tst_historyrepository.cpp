@@ -1,7 +1,7 @@
 #include "daos/historydao.h"
+#include "databasetesting.h"
 #include "domain/historyusecases.h"
 #include "error/appexception.h"
-#include "featuretesting.h"
 
 #include <QTest>
 #include <SQLiteCpp/Exception.h>
@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using Step = std::function<void(HistoryRepository &, HistoryDao &)>;
 Q_DECLARE_METATYPE(Step)
@@ -22,14 +22,6 @@ HistoryEntity record(const char *id, qint64 timestamp)
         QStringLiteral("optimized\r\n") + QString::fromUtf8(id), QStringLiteral("systemOptimize"),
         QStringLiteral("builtin-deepseek"), QStringLiteral("builtin-system-general-optimize"), timestamp,
         QStringLiteral("{}"));
-}
-
-QStringList idsOf(const QList<HistoryEntity> &records)
-{
-    QStringList ids;
-    for (const HistoryEntity &r : records)
-        ids << r.id();
-    return ids;
 }
 
 } // namespace
@@ -48,14 +40,14 @@ private slots:
     void takenIdFailsWithTheDatabaseError();
 
 private:
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     std::shared_ptr<HistoryRepository> repository_;
     std::unique_ptr<HistoryUseCases> useCases_;
 };
 
 void TestHistoryRepository::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     repository_ = std::make_shared<HistoryRepository>(
         std::shared_ptr<HistoryDao>(db_->database, &db_->database->historyDao()));
     useCases_ = std::make_unique<HistoryUseCases>(repository_);

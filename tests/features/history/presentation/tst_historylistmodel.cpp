@@ -1,5 +1,5 @@
 #include "daos/historydao.h"
-#include "featuretesting.h"
+#include "databasetesting.h"
 #include "presentation/historylistmodel.h"
 #include "presentation/providers/historyproviders.h"
 
@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using Change = std::function<void(HistoryListNotifier &, HistoryDao &)>;
 Q_DECLARE_METATYPE(Change)
@@ -39,7 +39,7 @@ private slots:
     void losingTheNotifierEmptiesTheModel();
 
 private:
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     std::unique_ptr<ProviderContainer> container_;
     std::shared_ptr<HistoryListNotifier> notifier_;
     std::unique_ptr<HistoryListModel> model_;
@@ -49,11 +49,10 @@ private:
 
 void TestHistoryListModel::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     for (const auto &r : {row("a", 10'000), row("b", 20'000), row("c", 30'000)})
         await(db_->database->historyDao().insertHistory(r));
-    container_ = std::make_unique<ProviderContainer>(
-        std::vector {overrideWithValue(appDatabaseProvider, db_->database)});
+    container_ = db_->scope();
     notifier_ = container_->read(historyListProvider);
     model_ = std::make_unique<HistoryListModel>();
     tester_ = std::make_unique<QAbstractItemModelTester>(

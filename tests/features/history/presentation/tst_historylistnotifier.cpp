@@ -1,5 +1,5 @@
 #include "daos/historydao.h"
-#include "featuretesting.h"
+#include "databasetesting.h"
 #include "presentation/providers/historyproviders.h"
 
 #include <QSignalSpy>
@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using Operation = std::function<void(HistoryListNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
@@ -21,14 +21,6 @@ OptimizationHistoriesCompanion row(const char *id, qint64 timestamp)
     return OptimizationHistoriesCompanion::insert(QString::fromUtf8(id), QStringLiteral("p"),
         QStringLiteral("o"), QStringLiteral("userOptimize"), QStringLiteral("m"), QStringLiteral("t"),
         timestamp, QStringLiteral("{}"));
-}
-
-QStringList idsOf(const QList<HistoryEntity> &records)
-{
-    QStringList ids;
-    for (const HistoryEntity &r : records)
-        ids << r.id();
-    return ids;
 }
 
 } // namespace
@@ -48,16 +40,7 @@ private slots:
     void overlappingLoadsEndWithTheLaterOne();
 
 private:
-    void renameTable(const char *from, const char *to)
-    {
-        db_->run([=](SQLite::Database &db) {
-            db.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"")
-                        .arg(QLatin1String(from), QLatin1String(to))
-                        .toStdString());
-        });
-    }
-
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     std::unique_ptr<ProviderContainer> container_;
     std::shared_ptr<HistoryListNotifier> notifier_;
     QList<HistoryListState> states_;
@@ -65,11 +48,10 @@ private:
 
 void TestHistoryListNotifier::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     for (const auto &r : {row("b", 2), row("a", 1), row("c", 3)})
         await(db_->database->historyDao().insertHistory(r));
-    container_ = std::make_unique<ProviderContainer>(
-        std::vector {overrideWithValue(appDatabaseProvider, db_->database)});
+    container_ = db_->scope();
     notifier_ = container_->read(historyListProvider);
     states_.clear();
     connect(notifier_.get(), &HistoryListNotifier::stateChanged, this,
@@ -131,7 +113,7 @@ void TestHistoryListNotifier::operationsReloadTheList()
 void TestHistoryListNotifier::failedLoadKeepsTheListAndItsText()
 {
     const QList<HistoryEntity> before = notifier_->state().histories;
-    renameTable("optimization_histories", "parked");
+    db_->renameTable("optimization_histories", "parked");
     awaitTask(notifier_->loadHistories());
 
     const HistoryListState &failed = notifier_->state();
@@ -140,7 +122,7 @@ void TestHistoryListNotifier::failedLoadKeepsTheListAndItsText()
         qPrintable(failed.errorMessage.value_or(QStringLiteral("(none)"))));
     QCOMPARE(failed.histories, before); // the very same records
 
-    renameTable("parked", "optimization_histories");
+    db_->renameTable("parked", "optimization_histories");
     awaitTask(notifier_->loadHistories());
     QCOMPARE(notifier_->state().errorMessage, std::nullopt);
     QCOMPARE(idsOf(notifier_->state().histories), idsOf(before));
@@ -149,7 +131,7 @@ void TestHistoryListNotifier::failedLoadKeepsTheListAndItsText()
 void TestHistoryListNotifier::failedDeleteKeepsTheListAndItsText()
 {
     const QList<HistoryEntity> before = notifier_->state().histories;
-    renameTable("optimization_histories", "parked");
+    db_->renameTable("optimization_histories", "parked");
     awaitTask(notifier_->deleteHistory(QStringLiteral("a")));
 
     QCOMPARE(states_.size(), 1); // no reload after the failure

@@ -3,7 +3,7 @@
 #include "apiconfigproviders.h"
 #include "appmain.h"
 #include "appscope.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "platform/platformproviders.h"
 #include "presentation/providers/historyproviders.h"
 #include "settingskeys.h"

@@ -2,10 +2,10 @@
 
 #include "aescryptoproviders.h"
 #include "boxtestsupport.h"
+#include "databasetesting.h"
 #include "fakehttpserver.h"
 #include "fakeoptimizationclock.h"
 #include "optimizationproviders.h"
-#include "recordstesting.h"
 #include "settingskeys.h"
 
 #include <QNetworkAccessManager>
@@ -17,7 +17,12 @@
 #include <memory>
 #include <stdexcept>
 
+// Apart from quorvel::test: these stream events take raw JSON text, where the shared contentEvent()
+// escapes a text.
 namespace quorvel::testing {
+
+using test::await;
+using test::awaitTask;
 
 inline std::optional<QString> some(const QString &id)
 {
@@ -114,7 +119,7 @@ enum class Setup {
 /// @brief A real database file, a real settings box, a local HTTP server and a fake clock, wired
 /// through the application's providers.
 struct EngineFixture {
-    TemporaryDatabase db;
+    test::TemporaryDatabase db;
     QTemporaryDir boxDir;
     BoxStore boxStore;
     std::shared_ptr<Box> settingsBox;
@@ -128,9 +133,9 @@ struct EngineFixture {
     {
         boxStore.init(boxDir.path());
         settingsBox = test::openBox(boxStore, QString::fromLatin1(BoxNames::appSettingsUi));
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {
-            overrideWithValue(appDatabaseProvider, db.database),
-            overrideWithValue(aesCryptoServiceProvider, std::make_shared<AesCryptoService>(testKeyText)),
+        container = db.scope({
+            overrideWithValue(
+                aesCryptoServiceProvider, std::make_shared<AesCryptoService>(test::testKeyText)),
             overrideWithValue(settingsBoxProvider, settingsBox),
             overrideWithValue<QNetworkAccessManager>(networkAccessManagerProvider, network),
         });

@@ -72,7 +72,7 @@ void TestDataTransferRepository::exportThenImportChangesNothing()
 void TestDataTransferRepository::exportListsTablesHistoryNewestFirstAndSelections()
 {
     const auto json = nlohmann::ordered_json::parse(f_->exportText().toStdString());
-    QCOMPARE(json["exportedAt"].get<qint64>(), f_->now);
+    QCOMPARE(json["exportedAt"].get<qint64>(), f_->now.load());
     const auto &data = json["data"];
     QCOMPARE(data["apiConfigs"].size(), std::size_t(2));
     QCOMPARE(data["apiConfigs"][1]["isEnabled"].get<bool>(), false);

@@ -1,7 +1,7 @@
 // The update endpoint and the comparison with the own build number, against a real local server.
 #include "checkversionusecase.h"
 #include "fakehttpserver.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "versionrepository.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 // rebuild of the state holders and the progress a screen shows.
 #include "datatransferproviders.h"
 #include "datatransfertesting.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "boxtestsupport.h"
 #include "checkversionusecase.h"
 #include "fakehttpserver.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "settingskeys.h"
 #include "versionchecknotifier.h"
 #include "versioncheckproviders.h"

@@ -1,12 +1,12 @@
 #include "daos/templatedao.h"
+#include "databasetesting.h"
 #include "domain/templateusecases.h"
-#include "featuretesting.h"
 
 #include <QTest>
 #include <SQLiteCpp/Exception.h>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 namespace {
 
@@ -39,13 +39,13 @@ private:
         return await(db_->database->templateDao().getTemplateById(id)).value_or(PromptTemplate {});
     }
 
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     std::unique_ptr<TemplateUseCases> useCases_;
 };
 
 void TestTemplateRepository::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     auto dao = std::shared_ptr<TemplateDao>(db_->database, &db_->database->templateDao());
     useCases_ = std::make_unique<TemplateUseCases>(std::make_shared<TemplateRepository>(dao));
 }

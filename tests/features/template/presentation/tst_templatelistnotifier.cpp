@@ -1,5 +1,5 @@
 #include "daos/templatedao.h"
-#include "featuretesting.h"
+#include "databasetesting.h"
 #include "presentation/providers/templateproviders.h"
 
 #include <QSignalSpy>
@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace quorvel;
-using namespace quorvel::testing;
+using namespace quorvel::test;
 
 using Operation = std::function<QCoro::Task<void>(TemplateListNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
@@ -21,14 +21,6 @@ TemplateEntity entity(const char *id, const char *type, qint64 lastModified)
     return TemplateEntity(QString::fromUtf8(id), QStringLiteral("name ") + QString::fromUtf8(id),
         QStringLiteral("[]"), QString::fromUtf8(type), {}, QStringLiteral("User"), QStringLiteral("1.0.0"),
         false, lastModified, 1);
-}
-
-QStringList idsOf(const QList<TemplateEntity> &templates)
-{
-    QStringList ids;
-    for (const TemplateEntity &t : templates)
-        ids << t.id();
-    return ids;
 }
 
 QString describe(const QList<TemplateListState> &states)
@@ -61,16 +53,7 @@ private slots:
     void stateCopiesAndComparesByIdentity();
 
 private:
-    void renameTable(const char *from, const char *to)
-    {
-        db_->run([=](SQLite::Database &db) {
-            db.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"")
-                        .arg(QLatin1String(from), QLatin1String(to))
-                        .toStdString());
-        });
-    }
-
-    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TemporaryDatabase> db_;
     std::unique_ptr<ProviderContainer> container_;
     std::shared_ptr<TemplateListNotifier> notifier_;
     QList<TemplateListState> states_;
@@ -78,7 +61,7 @@ private:
 
 void TestTemplateListNotifier::init()
 {
-    db_ = std::make_unique<TestDatabase>();
+    db_ = std::make_unique<TemporaryDatabase>();
     TemplateDao &dao = db_->database->templateDao();
     // Natural order differs from the newest-first order on purpose.
     for (const TemplateEntity &t : {entity("u1", "userOptimize", 10), entity("s1", "systemOptimize", 40),
@@ -87,8 +70,7 @@ void TestTemplateListNotifier::init()
             t.id(), t.name(), t.content(), t.templateType(), t.lastModified(), t.createdAt());
         await(dao.insertTemplate(record));
     }
-    container_ = std::make_unique<ProviderContainer>(
-        std::vector {overrideWithValue(appDatabaseProvider, db_->database)});
+    container_ = db_->scope();
     notifier_ = container_->read(templateListProvider);
     states_.clear();
     connect(notifier_.get(), &TemplateListNotifier::stateChanged, this,
@@ -146,7 +128,7 @@ void TestTemplateListNotifier::filterSelectsItsKind()
 void TestTemplateListNotifier::failedLoadKeepsTheListAndItsText()
 {
     const QList<TemplateEntity> before = notifier_->state().templates;
-    renameTable("prompt_templates", "parked");
+    db_->renameTable("prompt_templates", "parked");
     awaitTask(notifier_->loadTemplates());
 
     QCOMPARE(states_.first().isLoading, true);
@@ -157,7 +139,7 @@ void TestTemplateListNotifier::failedLoadKeepsTheListAndItsText()
     QCOMPARE(failed.templates, before); // the very same entities
     QCOMPARE(notifier_->errorMessage(), *failed.errorMessage);
 
-    renameTable("parked", "prompt_templates");
+    db_->renameTable("parked", "prompt_templates");
     awaitTask(notifier_->loadTemplates());
     QCOMPARE(notifier_->state().errorMessage, std::nullopt);
     QCOMPARE(idsOf(notifier_->state().templates), idsOf(before));
