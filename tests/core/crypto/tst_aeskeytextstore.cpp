@@ -1,7 +1,7 @@
 #include "aescryptoproviders.h"
 #include "aeskeytextstore.h"
 #include "error/appexception.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

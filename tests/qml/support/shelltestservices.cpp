@@ -1,10 +1,10 @@
 #include "shelltestservices.h"
 
 #include "boxtestsupport.h"
+#include "fakeplatformservices.h"
 #include "fakesystemcolorscheme.h"
 #include "faketoasttimer.h"
 #include "motionsettings.h"
-#include "platform/fakeplatformservices.h"
 #include "platform/platformproviders.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"

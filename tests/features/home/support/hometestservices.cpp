@@ -4,7 +4,7 @@
 #include "appmain.h"
 #include "appinitnotifier.h"
 #include "appscope.h"
-#include "platform/fakeplatformservices.h"
+#include "fakeplatformservices.h"
 #include "platform/platformproviders.h"
 #include "presentation/providers/historyproviders.h"
 #include "settingskeys.h"
