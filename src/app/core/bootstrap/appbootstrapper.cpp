@@ -8,6 +8,7 @@
 #include "seed/databaseseeder.h"
 #include "error/appexception.h"
 #include "filelock.h"
+#include "logging/logcategories.h"
 #include "platform/platformproviders.h"
 #include "settingskeys.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QPromise>
 #include <QtConcurrent>
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -53,10 +53,12 @@ void removeStaleLockFiles(const QString &boxDirectory)
                     error = QStringLiteral("the file could not be removed");
             }
             if (!error.isEmpty())
-                qDebug().noquote() << QStringLiteral("Failed to delete Tessil lock file: %1, %2").arg(path, error);
+                qCDebug(lcBox).noquote()
+                    << QStringLiteral("Failed to delete Tessil lock file: %1, %2").arg(path, error);
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Failed to cleanup Tessil lock files: %1").arg(errorText(e));
+        qCDebug(lcBox).noquote()
+            << QStringLiteral("Failed to cleanup Tessil lock files: %1").arg(errorText(e));
     }
 }
 

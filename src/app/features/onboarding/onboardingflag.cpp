@@ -3,10 +3,9 @@
 #include "appscope.h"
 #include "box.h"
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
-
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -36,13 +35,13 @@ void OnboardingFlag::setScope(AppScope *scope)
 std::shared_ptr<Box> OnboardingFlag::settingsBox() const
 {
     if (!scope_) {
-        qWarning() << "OnboardingFlag has no scope";
+        qCWarning(lcUi) << "OnboardingFlag has no scope";
         return nullptr;
     }
     try {
         return scope_->container().read(settingsBoxProvider);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot reach the settings box:" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot reach the settings box:" << errorText(e);
         return nullptr;
     }
 }
@@ -55,7 +54,7 @@ bool OnboardingFlag::hasSeen() const
     try {
         return readSeen(*box);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot read the onboarding flag:" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot read the onboarding flag:" << errorText(e);
         return true;
     }
 }
@@ -80,7 +79,7 @@ QCoro::Task<bool> OnboardingFlag::storeSeen(std::shared_ptr<Box> box)
         co_await write;
         stored = true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot store the onboarding flag:" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot store the onboarding flag:" << errorText(e);
     }
     co_return stored;
 }

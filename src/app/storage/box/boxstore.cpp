@@ -2,6 +2,7 @@
 
 #include "boxstorestate.h"
 #include "futureawaiter.h"
+#include "logging/logcategories.h"
 
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
@@ -111,9 +112,9 @@ std::shared_ptr<Box> BoxStore::adopt(detail::BoxStoreState &state, const QString
         return nullptr;
 
     if (outcome.restoredCompactedFile)
-        qWarning("Restoring compacted file.");
+        qCWarning(lcBox, "Restoring compacted file.");
     if (outcome.recoveredCorruptedBox)
-        qWarning("Recovering corrupted box.");
+        qCWarning(lcBox, "Recovering corrupted box.");
     auto box = std::make_shared<Box>(Box::ConstructionKey {}, name, std::move(outcome.file), state.worker,
         state.shared_from_this(), std::move(outcome.values));
     state.boxes.insert(name, box);
