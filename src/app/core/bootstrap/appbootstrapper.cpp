@@ -110,8 +110,12 @@ QCoro::Task<std::shared_ptr<Box>> openSettingsBox(BoxStore &store, const Standar
         }(name);
     }
     QString boxDirectory = QDir(*support).filePath(QStringLiteral("tessil_data"));
-    QFuture<bool> prepared = QtConcurrent::run([boxDirectory] {
-        removeStaleLockFiles(boxDirectory);
+    // Once per store, before its first box: later the clean-up would only find the locks of the boxes
+    // opened since, and report another process's lock again.
+    const bool cleanUp = QDir::cleanPath(store.directory()) != QDir::cleanPath(boxDirectory);
+    QFuture<bool> prepared = QtConcurrent::run([boxDirectory, cleanUp] {
+        if (cleanUp)
+            removeStaleLockFiles(boxDirectory);
         return QDir().mkpath(boxDirectory);
     });
     return prepareAndOpen(store, std::move(boxDirectory), std::move(name), std::move(prepared));
