@@ -106,6 +106,8 @@ std::shared_ptr<Box> BoxStore::adopt(detail::BoxStoreState &state, const QString
         return box;
     if (const auto current = state.openings.value(name); current.get() == &opening)
         state.openings.remove(name);
+    if (outcome.lockHeld)
+        throw BoxLockedError(outcome.error);
     if (!outcome.error.isEmpty())
         throw BoxError(outcome.error);
     if (!outcome.file)
