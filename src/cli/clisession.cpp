@@ -10,12 +10,6 @@ namespace quorvel::cli {
 
 namespace {
 
-// The box store's message when another process holds a box's lock file.
-bool isHeldElsewhere(const BoxError &error)
-{
-    return error.message().contains(QLatin1String("already open elsewhere"));
-}
-
 const char *const boxNames[] = {BoxNames::appSettingsUi, BoxNames::aiAppLauncherState,
     BoxNames::aiAppEnabledStates, BoxNames::versionUpdateState};
 
@@ -54,10 +48,8 @@ QCoro::Task<std::unique_ptr<CliSession>> CliSession::finishOpening(
         QCoro::Task<AppBootstrapResult> bootstrapping = bootstrapper.bootstrap();
         AppBootstrapResult finished = co_await bootstrapping;
         result = std::move(finished);
-    } catch (const BoxError &error) {
+    } catch (const BoxLockedError &) {
         // The bootstrap only removes lock files nobody holds; a held one means a live process.
-        if (!isHeldElsewhere(error))
-            throw;
         inUse = true;
     }
     if (inUse)

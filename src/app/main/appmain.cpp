@@ -6,6 +6,7 @@
 #include "appscope.h"
 #include "di/qmlscope.h"
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 #include "platform/platformproviders.h"
 
 #include <QCoroQml>
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QQuickView>
 #include <QTimer>
-#include <QtDebug>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
@@ -53,7 +53,7 @@ template <class T> void registerService(PlatformRegistry &registry, const char *
     try {
         registry.overrides.push_back(overrideWithValue(provider, create()));
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
+        qCDebug(lcApp).noquote() << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
     }
 }
 
@@ -70,7 +70,7 @@ void scheduleScreenshot(QQuickView &view)
         delay = 3000;
     QTimer::singleShot(delay, &view, [&view, path] {
         if (!view.grabWindow().save(path))
-            qWarning().noquote() << "Cannot save the screenshot to" << path;
+            qCWarning(lcApp).noquote() << "Cannot save the screenshot to" << path;
         QCoreApplication::quit();
     });
 }
@@ -140,7 +140,7 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
     view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));
     if (view.status() == QQuickView::Error) {
         for (const auto &error : view.errors())
-            qWarning().noquote() << error.toString();
+            qCWarning(lcApp).noquote() << error.toString();
         return false;
     }
     scheduleScreenshot(view);

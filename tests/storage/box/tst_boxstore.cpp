@@ -111,7 +111,12 @@ private slots:
 
         BoxStore other;
         other.init(dir_->path());
-        QVERIFY(boxErrorOf(other.openBox(QStringLiteral("settings"))).contains(u"already open"));
+        try {
+            awaitTask(other.openBox(QStringLiteral("settings")));
+            QFAIL("a second store opened a box the first one holds");
+        } catch (const BoxLockedError &error) {
+            QVERIFY(error.message().contains(u"already open"));
+        }
 
         awaitTask(box->close());
         QVERIFY(!store_->isBoxOpen(QStringLiteral("settings")));

@@ -1,9 +1,10 @@
 #include "installationsettings.h"
 
+#include "logging/logcategories.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QtDebug>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@ namespace {
 // The providers' real public API hosts.
 const QHash<QString, QString> &defaultProviderHosts()
 {
-    static const QHash<QString, QString> hosts{
+    static const QHash<QString, QString> hosts {
         {QStringLiteral("dashScope"), QStringLiteral("https://dashscope.aliyuncs.com")},
         {QStringLiteral("modelScope"), QStringLiteral("https://api-inference.modelscope.cn")},
         {QStringLiteral("openAI"), QStringLiteral("https://api.openai.com")},
@@ -41,7 +42,9 @@ QString stringAt(const nlohmann::json &object, const char *key, const QString &f
 
 } // namespace
 
-InstallationSettings::InstallationSettings() : providerHosts(defaultProviderHosts()) {}
+InstallationSettings::InstallationSettings()
+    : providerHosts(defaultProviderHosts())
+{ }
 
 QString InstallationSettings::providerHost(const QString &provider) const
 {
@@ -68,8 +71,8 @@ InstallationSettings InstallationSettings::fromJsonText(const QByteArray &text, 
     if (const auto it = root.find("providerHosts"); it != root.end() && it->is_object()) {
         for (const auto &[key, value] : it->items()) {
             if (value.is_string())
-                settings.providerHosts.insert(QString::fromStdString(key),
-                                              QString::fromStdString(value.get<std::string>()));
+                settings.providerHosts.insert(
+                    QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
         }
     }
     // The hosted service is the "zevrin" provider unless the file names that host apart.
@@ -98,13 +101,14 @@ InstallationSettings InstallationSettings::load(const QString &path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Cannot read installation settings" << path << ":" << file.errorString();
+        qCWarning(lcConfig).noquote()
+            << "Cannot read installation settings" << path << ":" << file.errorString();
         return {};
     }
     QString error;
     auto settings = fromJsonText(file.readAll(), &error);
     if (!error.isEmpty())
-        qWarning().noquote() << "Ignoring installation settings" << path << ":" << error;
+        qCWarning(lcConfig).noquote() << "Ignoring installation settings" << path << ":" << error;
     return settings;
 }
 
@@ -113,8 +117,8 @@ QString InstallationSettings::defaultPath()
     const QString overridden = qEnvironmentVariable("QUORVEL_INSTALLATION_FILE");
     if (!overridden.isEmpty())
         return overridden;
-    const QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                      : QDir::currentPath();
+    const QString base
+        = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir(base).filePath(QStringLiteral("data/installation.json"));
 }
 

@@ -23,9 +23,9 @@ template <class T> struct Provider : ProviderBase {
     using Factory = std::function<std::shared_ptr<T>(Ref &)>;
 
     Provider(const char *providerName, Factory providerFactory)
-        : ProviderBase{providerName}, factory(std::move(providerFactory))
-    {
-    }
+        : ProviderBase {providerName}
+        , factory(std::move(providerFactory))
+    { }
 
     Factory factory;
 };
@@ -34,9 +34,9 @@ template <class T> struct Provider : ProviderBase {
 class Ref {
 public:
     Ref(ProviderContainer &container, std::vector<std::function<void()>> &disposers)
-        : container_(container), disposers_(disposers)
-    {
-    }
+        : container_(container)
+        , disposers_(disposers)
+    { }
 
     template <class T> [[nodiscard]] std::shared_ptr<T> read(const Provider<T> &provider) const;
     [[nodiscard]] ProviderContainer &container() const { return container_; }
@@ -59,12 +59,6 @@ template <class T>
     return {&provider, [value](Ref &) { return std::static_pointer_cast<void>(value); }};
 }
 
-template <class T>
-[[nodiscard]] ProviderOverride overrideWith(const Provider<T> &provider, typename Provider<T>::Factory factory)
-{
-    return {&provider, [factory](Ref &ref) { return std::static_pointer_cast<void>(factory(ref)); }};
-}
-
 /// @brief The state container: a scope of cached provider values with optional overrides and a parent.
 ///
 /// A read looks for a cached value or an override from this scope up to the root; when none has one,
@@ -72,17 +66,16 @@ template <class T>
 /// built inside that scope. Only the UI thread uses a container.
 class ProviderContainer {
 public:
-    explicit ProviderContainer(std::vector<ProviderOverride> overrides = {},
-                               ProviderContainer *parent = nullptr);
+    explicit ProviderContainer(
+        std::vector<ProviderOverride> overrides = {}, ProviderContainer *parent = nullptr);
     ~ProviderContainer();
     ProviderContainer(const ProviderContainer &) = delete;
     ProviderContainer &operator=(const ProviderContainer &) = delete;
 
     template <class T> [[nodiscard]] std::shared_ptr<T> read(const Provider<T> &provider)
     {
-        return std::static_pointer_cast<T>(readErased(provider, [&provider](Ref &ref) {
-            return std::static_pointer_cast<void>(provider.factory(ref));
-        }));
+        return std::static_pointer_cast<T>(readErased(provider,
+            [&provider](Ref &ref) { return std::static_pointer_cast<void>(provider.factory(ref)); }));
     }
 
     /// Drops the cached value of `provider` in the scope that holds it and runs its disposers;
@@ -98,10 +91,10 @@ private:
         std::vector<std::function<void()>> disposers;
     };
 
-    std::shared_ptr<void> readErased(const ProviderBase &provider,
-                                     const std::function<std::shared_ptr<void>(Ref &)> &factory);
-    std::shared_ptr<void> create(const ProviderBase &provider,
-                                 const std::function<std::shared_ptr<void>(Ref &)> &factory);
+    std::shared_ptr<void> readErased(
+        const ProviderBase &provider, const std::function<std::shared_ptr<void>(Ref &)> &factory);
+    std::shared_ptr<void> create(
+        const ProviderBase &provider, const std::function<std::shared_ptr<void>(Ref &)> &factory);
     ProviderContainer *owningScope(const ProviderBase &provider);
     static void dispose(Entry &entry);
 

@@ -1,8 +1,8 @@
 #include "di/qmlscope.h"
 
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -49,7 +49,7 @@ QObject *qmlSingletonObject(QQmlEngine *engine, const char *providerName,
 {
     ProviderContainer *scope = qmlScope(engine);
     if (!scope) {
-        qWarning().noquote() << "No application scope for" << providerName << "yet";
+        qCWarning(lcUi).noquote() << "No application scope for" << providerName << "yet";
         return nullptr;
     }
     try {
@@ -57,7 +57,7 @@ QObject *qmlSingletonObject(QQmlEngine *engine, const char *providerName,
         QQmlEngine::setObjectOwnership(value, QQmlEngine::CppOwnership);
         return value;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot read" << providerName << ":" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot read" << providerName << ":" << errorText(e);
         return nullptr;
     }
 }

@@ -1,14 +1,14 @@
 #include "applocalizations.h"
 
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QQmlEngine>
-#include <QtDebug>
+#include <QRegularExpression>
 
 namespace quorvel {
 
@@ -18,21 +18,36 @@ QString canonicalLanguageCode(const QString &localeName)
 {
     // The language subtags that were replaced by newer ones (IANA registry, the usual set).
     static const QHash<QString, QString> replaced {
-        {QStringLiteral("in"), QStringLiteral("id")},  {QStringLiteral("iw"), QStringLiteral("he")},
-        {QStringLiteral("ji"), QStringLiteral("yi")},  {QStringLiteral("jw"), QStringLiteral("jv")},
-        {QStringLiteral("mo"), QStringLiteral("ro")},  {QStringLiteral("aam"), QStringLiteral("aas")},
-        {QStringLiteral("adp"), QStringLiteral("dz")}, {QStringLiteral("aue"), QStringLiteral("ktz")},
-        {QStringLiteral("ayx"), QStringLiteral("nun")}, {QStringLiteral("bjd"), QStringLiteral("drl")},
-        {QStringLiteral("ccq"), QStringLiteral("rki")}, {QStringLiteral("cjr"), QStringLiteral("mom")},
-        {QStringLiteral("cka"), QStringLiteral("cmr")}, {QStringLiteral("cmk"), QStringLiteral("xch")},
-        {QStringLiteral("drh"), QStringLiteral("khk")}, {QStringLiteral("drw"), QStringLiteral("prs")},
-        {QStringLiteral("gav"), QStringLiteral("dev")}, {QStringLiteral("hrr"), QStringLiteral("jal")},
-        {QStringLiteral("ibi"), QStringLiteral("opa")}, {QStringLiteral("kgh"), QStringLiteral("kml")},
-        {QStringLiteral("lcq"), QStringLiteral("ppr")}, {QStringLiteral("mst"), QStringLiteral("mry")},
-        {QStringLiteral("myt"), QStringLiteral("mry")}, {QStringLiteral("sca"), QStringLiteral("hle")},
-        {QStringLiteral("tie"), QStringLiteral("ras")}, {QStringLiteral("tkk"), QStringLiteral("twm")},
-        {QStringLiteral("tlw"), QStringLiteral("weo")}, {QStringLiteral("tnf"), QStringLiteral("prs")},
-        {QStringLiteral("ybd"), QStringLiteral("rki")}, {QStringLiteral("yma"), QStringLiteral("lrr")},
+        {QStringLiteral("in"), QStringLiteral("id")},
+        {QStringLiteral("iw"), QStringLiteral("he")},
+        {QStringLiteral("ji"), QStringLiteral("yi")},
+        {QStringLiteral("jw"), QStringLiteral("jv")},
+        {QStringLiteral("mo"), QStringLiteral("ro")},
+        {QStringLiteral("aam"), QStringLiteral("aas")},
+        {QStringLiteral("adp"), QStringLiteral("dz")},
+        {QStringLiteral("aue"), QStringLiteral("ktz")},
+        {QStringLiteral("ayx"), QStringLiteral("nun")},
+        {QStringLiteral("bjd"), QStringLiteral("drl")},
+        {QStringLiteral("ccq"), QStringLiteral("rki")},
+        {QStringLiteral("cjr"), QStringLiteral("mom")},
+        {QStringLiteral("cka"), QStringLiteral("cmr")},
+        {QStringLiteral("cmk"), QStringLiteral("xch")},
+        {QStringLiteral("drh"), QStringLiteral("khk")},
+        {QStringLiteral("drw"), QStringLiteral("prs")},
+        {QStringLiteral("gav"), QStringLiteral("dev")},
+        {QStringLiteral("hrr"), QStringLiteral("jal")},
+        {QStringLiteral("ibi"), QStringLiteral("opa")},
+        {QStringLiteral("kgh"), QStringLiteral("kml")},
+        {QStringLiteral("lcq"), QStringLiteral("ppr")},
+        {QStringLiteral("mst"), QStringLiteral("mry")},
+        {QStringLiteral("myt"), QStringLiteral("mry")},
+        {QStringLiteral("sca"), QStringLiteral("hle")},
+        {QStringLiteral("tie"), QStringLiteral("ras")},
+        {QStringLiteral("tkk"), QStringLiteral("twm")},
+        {QStringLiteral("tlw"), QStringLiteral("weo")},
+        {QStringLiteral("tnf"), QStringLiteral("prs")},
+        {QStringLiteral("ybd"), QStringLiteral("rki")},
+        {QStringLiteral("yma"), QStringLiteral("lrr")},
     };
     QString code = localeName.trimmed().toLower();
     const auto separator = code.indexOf(QRegularExpression(QStringLiteral("[-_]")));
@@ -65,7 +80,9 @@ QStringList supportedLanguageCodes()
 
 } // namespace AppLocalizationSource
 
-AppLocalizations::AppLocalizations(QQmlEngine *engine, QObject *parent) : QObject(parent), engine_(engine)
+AppLocalizations::AppLocalizations(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , engine_(engine)
 {
     apply();
 }
@@ -94,7 +111,7 @@ void AppLocalizations::setLanguageCode(const QString &code)
     try {
         next = AppLocalizationSource::markerFor(code);
     } catch (const AppException &e) {
-        qWarning().noquote() << e.toString();
+        qCWarning(lcUi).noquote() << e.toString();
         return;
     }
     if (next == language_)
@@ -116,11 +133,11 @@ void AppLocalizations::apply()
     if (language_ == AppLanguage::zh) {
         appTranslator_ = std::make_unique<QTranslator>();
         if (!appTranslator_->load(QStringLiteral(":/i18n/quorvel_zh_CN.qm")))
-            qWarning() << "Cannot load the Chinese translations";
+            qCWarning(lcUi) << "Cannot load the Chinese translations";
         qtTranslator_ = std::make_unique<QTranslator>();
         // Qt's own texts are optional: the standard controls fall back to English without them.
         (void)qtTranslator_->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
-                                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         if (QCoreApplication::instance()) {
             QCoreApplication::installTranslator(qtTranslator_.get());
             QCoreApplication::installTranslator(appTranslator_.get());

@@ -1,11 +1,11 @@
 #include "appfonts.h"
 
 #include "apptheme.h"
+#include "logging/logcategories.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -16,7 +16,7 @@ void installAppFonts()
         return;
     installed = true;
     if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) < 0)
-        qWarning() << "Cannot load the icon font";
+        qCWarning(lcUi) << "Cannot load the icon font";
     QFont font = QGuiApplication::font();
     font.setFamilies({AppTheme::fontFamily()});
     font.setPixelSize(14);

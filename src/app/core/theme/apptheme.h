@@ -5,9 +5,9 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantMap>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantAnimation>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -102,9 +102,6 @@ public:
     /// The system scheme each engine's theme watches; set before the first engine (tests).
     static void setSystemColorSchemeFactory(SystemColorSchemeFactory factory);
 
-    [[nodiscard]] static AppColorScheme lightScheme() { return AppColorScheme::light(); }
-    [[nodiscard]] static AppColorScheme darkScheme() { return AppColorScheme::dark(); }
-
     [[nodiscard]] Mode mode() const { return mode_; }
     void setMode(Mode mode);
     [[nodiscard]] QString modeName() const;
@@ -132,7 +129,10 @@ public:
     [[nodiscard]] QColor dividerColor() const { return withAlpha(colors_.onSurfaceVariant, 0.1); }
     [[nodiscard]] QColor fieldBorderColor() const { return withAlpha(colors_.onSurfaceVariant, 0.2); }
     [[nodiscard]] QColor chipSelectedColor() const { return withAlpha(colors_.primary, 0.15); }
-    [[nodiscard]] QColor cardShadowColor() const { return withAlpha(QColor(Qt::black), 0.05 + 0.15 * darkness_); }
+    [[nodiscard]] QColor cardShadowColor() const
+    {
+        return withAlpha(QColor(Qt::black), 0.05 + 0.15 * darkness_);
+    }
     [[nodiscard]] int cardElevation() const { return dark_ ? 2 : 1; }
 
     [[nodiscard]] static QString fontFamily();

@@ -3,10 +3,9 @@
 #include "box.h"
 #include "di/qmlscope.h"
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
-
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -37,13 +36,13 @@ OnboardingFlag::~OnboardingFlag() = default;
 bool OnboardingFlag::hasSeen() const
 {
     if (!box_) {
-        qWarning() << "The onboarding flag has no settings box";
+        qCWarning(lcUi) << "The onboarding flag has no settings box";
         return true;
     }
     try {
         return readSeen(*box_);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot read the onboarding flag:" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot read the onboarding flag:" << errorText(e);
         return true;
     }
 }
@@ -68,7 +67,7 @@ QCoro::Task<bool> OnboardingFlag::storeSeen(std::shared_ptr<Box> box)
         co_await write;
         stored = true;
     } catch (const std::exception &e) {
-        qWarning().noquote() << "Cannot store the onboarding flag:" << errorText(e);
+        qCWarning(lcUi).noquote() << "Cannot store the onboarding flag:" << errorText(e);
     }
     co_return stored;
 }

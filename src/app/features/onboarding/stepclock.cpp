@@ -1,6 +1,6 @@
 #include "stepclock.h"
+#include "logging/logcategories.h"
 
-#include <QtDebug>
 #include <QTimer>
 
 namespace quorvel {
@@ -30,7 +30,7 @@ int StepClock::schedule(int ms, const QJSValue &callback)
             done->deleteLater();
         const QJSValue result = callback.call();
         if (result.isError())
-            qWarning().noquote() << "StepClock callback failed:" << result.toString();
+            qCWarning(lcUi).noquote() << "StepClock callback failed:" << result.toString();
     });
     timer->start(std::max(0, ms));
     return id;

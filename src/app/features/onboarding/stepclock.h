@@ -28,8 +28,6 @@ public:
     /// Drops a pending call; unknown or finished ids are ignored.
     Q_INVOKABLE void cancel(int id);
 
-    [[nodiscard]] int pendingCount() const { return static_cast<int>(timers_.size()); }
-
 private:
     QElapsedTimer elapsed_;
     QHash<int, QTimer *> timers_;

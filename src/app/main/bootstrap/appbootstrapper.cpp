@@ -8,6 +8,7 @@
 #include "seed/databaseseeder.h"
 #include "error/appexception.h"
 #include "filelock.h"
+#include "logging/logcategories.h"
 #include "platform/platformproviders.h"
 #include "settingskeys.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QPromise>
 #include <QtConcurrent>
-#include <QtDebug>
 
 namespace quorvel {
 
@@ -53,10 +53,12 @@ void removeStaleLockFiles(const QString &boxDirectory)
                     error = QStringLiteral("the file could not be removed");
             }
             if (!error.isEmpty())
-                qDebug().noquote() << QStringLiteral("Failed to delete Tessil lock file: %1, %2").arg(path, error);
+                qCDebug(lcBox).noquote()
+                    << QStringLiteral("Failed to delete Tessil lock file: %1, %2").arg(path, error);
         }
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Failed to cleanup Tessil lock files: %1").arg(errorText(e));
+        qCDebug(lcBox).noquote()
+            << QStringLiteral("Failed to cleanup Tessil lock files: %1").arg(errorText(e));
     }
 }
 
@@ -108,8 +110,12 @@ QCoro::Task<std::shared_ptr<Box>> openSettingsBox(BoxStore &store, const Standar
         }(name);
     }
     QString boxDirectory = QDir(*support).filePath(QStringLiteral("tessil_data"));
-    QFuture<bool> prepared = QtConcurrent::run([boxDirectory] {
-        removeStaleLockFiles(boxDirectory);
+    // Once per store, before its first box: later the clean-up would only find the locks of the boxes
+    // opened since, and report another process's lock again.
+    const bool cleanUp = QDir::cleanPath(store.directory()) != QDir::cleanPath(boxDirectory);
+    QFuture<bool> prepared = QtConcurrent::run([boxDirectory, cleanUp] {
+        if (cleanUp)
+            removeStaleLockFiles(boxDirectory);
         return QDir().mkpath(boxDirectory);
     });
     return prepareAndOpen(store, std::move(boxDirectory), std::move(name), std::move(prepared));

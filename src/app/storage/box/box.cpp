@@ -4,6 +4,7 @@
 #include "boxframe.h"
 #include "boxstorestate.h"
 #include "futureawaiter.h"
+#include "logging/logcategories.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThreadPool>
@@ -220,7 +221,7 @@ QCoro::Task<void> Box::completeWrite(
     if (!outcome.error.isEmpty())
         throw BoxError(outcome.error);
     if (!outcome.compactionError.isEmpty())
-        qWarning().noquote() << outcome.compactionError;
+        qCWarning(lcBox).noquote() << outcome.compactionError;
 }
 
 void Box::settle(const std::shared_ptr<PendingWrite> &write, bool failed)

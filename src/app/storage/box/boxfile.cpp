@@ -115,8 +115,12 @@ std::shared_ptr<OpenOutcome> BoxFile::open(const QString &directory, const QStri
 
         // The lock comes first, so no file of a box that another process holds is touched.
         QString error;
-        if (!file->lock_.acquire(paths.lock, &error))
+        bool held = false;
+        if (!file->lock_.acquire(paths.lock, &error, &held)) {
+            if (held)
+                throw BoxLockedError(error);
             throw BoxError(error);
+        }
 
         const bool haveLog = QFileInfo::exists(paths.log);
         if (QFileInfo::exists(paths.compaction)) {
@@ -135,6 +139,7 @@ std::shared_ptr<OpenOutcome> BoxFile::open(const QString &directory, const QStri
         outcome->file.reset();
         outcome->values.clear();
         outcome->error = QString::fromUtf8(failure.what());
+        outcome->lockHeld = dynamic_cast<const BoxLockedError *>(&failure) != nullptr;
     }
     return outcome;
 }

@@ -44,6 +44,7 @@ struct OpenOutcome {
     std::shared_ptr<BoxFile> file;
     BoxValueMap values;
     QString error;
+    bool lockHeld = false; // the error is another holder's lock
     bool restoredCompactedFile = false;
     bool recoveredCorruptedBox = false;
 };

@@ -2,6 +2,7 @@
 
 #include "boxstorestate.h"
 #include "futureawaiter.h"
+#include "logging/logcategories.h"
 
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
@@ -105,15 +106,17 @@ std::shared_ptr<Box> BoxStore::adopt(detail::BoxStoreState &state, const QString
         return box;
     if (const auto current = state.openings.value(name); current.get() == &opening)
         state.openings.remove(name);
+    if (outcome.lockHeld)
+        throw BoxLockedError(outcome.error);
     if (!outcome.error.isEmpty())
         throw BoxError(outcome.error);
     if (!outcome.file)
         return nullptr;
 
     if (outcome.restoredCompactedFile)
-        qWarning("Restoring compacted file.");
+        qCWarning(lcBox, "Restoring compacted file.");
     if (outcome.recoveredCorruptedBox)
-        qWarning("Recovering corrupted box.");
+        qCWarning(lcBox, "Recovering corrupted box.");
     auto box = std::make_shared<Box>(Box::ConstructionKey {}, name, std::move(outcome.file), state.worker,
         state.shared_from_this(), std::move(outcome.values));
     state.boxes.insert(name, box);

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] QString directory() const;
 
     /// Opens the box `name` (lower-cased), or returns it when it is already open; concurrent opens of
-    /// one name share one opening. Throws BoxError when the box cannot be opened.
+    /// one name share one opening. Throws BoxError when the box cannot be opened, BoxLockedError when
+    /// another process (or another store) has it open.
     QCoro::Task<std::shared_ptr<Box>> openBox(QString name);
 
     /// The open box of that name, or nullptr.

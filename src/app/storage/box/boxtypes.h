@@ -28,6 +28,12 @@ public:
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
 };
 
+/// @brief The box could not be opened because another process (or another store) holds its lock.
+class BoxLockedError : public BoxError {
+public:
+    using BoxError::BoxError;
+};
+
 /// @brief A reader asked for a type that the stored value does not have.
 class BoxTypeError : public std::runtime_error {
 public:

@@ -40,9 +40,11 @@ QString systemMessage(DWORD code)
 }
 } // namespace
 
-bool FileLock::acquire(const QString &path, QString *error)
+bool FileLock::acquire(const QString &path, QString *error, bool *held)
 {
     release();
+    if (held)
+        *held = false;
     QString storage;
     HANDLE handle = CreateFileW(nativePath(path, storage), GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -56,6 +58,8 @@ bool FileLock::acquire(const QString &path, QString *error)
             &overlapped)) {
         const DWORD code = GetLastError();
         CloseHandle(handle);
+        if (held)
+            *held = code == ERROR_LOCK_VIOLATION;
         *error = code == ERROR_LOCK_VIOLATION
             ? QStringLiteral("The box is already open elsewhere: its lock file %1 is held.").arg(path)
             : QStringLiteral("Could not lock %1: %2").arg(path, systemMessage(code));
@@ -106,9 +110,11 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 
 #else
 
-bool FileLock::acquire(const QString &path, QString *error)
+bool FileLock::acquire(const QString &path, QString *error, bool *held)
 {
     release();
+    if (held)
+        *held = false;
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
@@ -126,6 +132,8 @@ bool FileLock::acquire(const QString &path, QString *error)
     if (result != 0) {
         const int code = errno;
         ::close(fd);
+        if (held)
+            *held = code == EWOULDBLOCK;
         *error = code == EWOULDBLOCK
             ? QStringLiteral("The box is already open elsewhere: its lock file %1 is held.").arg(path)
             : QStringLiteral("Could not lock %1: %2").arg(path, QString::fromLocal8Bit(strerror(code)));

@@ -18,8 +18,8 @@ public:
 
     /// Creates the file at `path` (or opens the existing one), locks it exclusively without waiting and
     /// empties it. On failure returns false and sets `error`; a lock held by another process or another
-    /// open handle fails at once.
-    bool acquire(const QString &path, QString *error);
+    /// open handle fails at once and sets `held` (when given).
+    bool acquire(const QString &path, QString *error, bool *held = nullptr);
 
     /// Deletes the lock file (only while it is still the file this lock holds) and releases the lock.
     void release();

@@ -2,6 +2,8 @@
 // table, their positions, the watch, and the prefixed failures.
 #include "aiapptesting.h"
 
+#include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 
 #include <vector>
@@ -41,6 +43,18 @@ struct Recorder {
             &watch, &AIAppListWatch::failed, &watch, [this](const QString &message) { failures << message; });
     }
 };
+
+QCoro::Task<QStringList> namesFrom(QCoro::Task<QList<AIAppConfigModel>> listing)
+{
+    const QList<AIAppConfigModel> apps = co_await listing;
+    co_return namesOf(apps);
+}
+
+QCoro::Task<QStringList> noNames(QCoro::Task<void> operation)
+{
+    co_await operation;
+    co_return QStringList();
+}
 
 } // namespace
 
@@ -261,6 +275,47 @@ private slots:
             message = appErrorOf(repo().getAllApps());
         }
         QVERIFY2(message.startsWith(expected), qPrintable(message));
+    }
+
+    void operationsFinishAfterTheRepositoryIsGone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("list") << "list";
+        QTest::newRow("toggle built-in") << "toggleBuiltin";
+        QTest::newRow("toggle custom") << "toggleCustom";
+        QTest::newRow("add") << "add";
+    }
+
+    void operationsFinishAfterTheRepositoryIsGone()
+    {
+        QFETCH(QString, operation);
+        awaitTask(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
+        const QString kimi = appNamed(all(), QStringLiteral("Kimi")).id;
+
+        // The database worker is held, so every operation is still waiting when the repository goes.
+        QSemaphore release;
+        QFuture<void> held = testing::holdWorker(*f_->database, release);
+        QCoro::Task<QStringList> pending = operation == "list" ? namesFrom(repo().getAllApps())
+            : operation == "toggleBuiltin"                     ? noNames(repo().toggleAppEnabled(kimi))
+            : operation == "toggleCustom"
+            ? noNames(repo().toggleAppEnabled(customA))
+            : noNames(repo().addCustomApp(customB, QStringLiteral("Other"), QStringLiteral("other://")));
+        const QPointer<AIAppRepository> repository = f_->repository.get();
+        f_->repository.reset();
+        QVERIFY(!repository);
+        release.release();
+        testing::await(held);
+
+        const QStringList names = awaitTask(std::move(pending));
+        if (operation == "list")
+            QCOMPARE(names.size(), 10);
+        if (operation == "toggleBuiltin")
+            QCOMPARE(
+                f_->enabledStates->get(QStringLiteral("Kimi")), std::optional<BoxValue>(BoxValue(false)));
+        if (operation == "toggleCustom")
+            QVERIFY(!f_->rows().front().isEnabled);
+        if (operation == "add")
+            QCOMPARE(f_->rows().size(), 2);
     }
 
     void watchReportsAFailedRead()

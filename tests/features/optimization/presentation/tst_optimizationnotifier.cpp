@@ -27,6 +27,8 @@ private slots:
     void longAnswerInOneBurst();
     void networkResponseTimeMarksTheFirstContent();
     void elapsedTimeTicksEvery100Ms();
+    void quickRunEndsWithItsRealTotal_data();
+    void quickRunEndsWithItsRealTotal();
     void editingTheResultAfterSuccess();
 
 private:
@@ -238,9 +240,49 @@ void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
     QCOMPARE(notifier.state().currentDuration(), 300ms);
 
     awaitTask(notifier.cancelOptimization());
-    f_->clock->advance(1000ms); // no more ticks, and none at the end
-    QCOMPARE(notifier.state().currentDuration(), 300ms);
+    QCOMPARE(notifier.state().currentDuration(), 305ms); // the end takes the exact total once
+    f_->clock->advance(1000ms); // no more ticks
+    QCOMPARE(notifier.state().currentDuration(), 305ms);
     QCOMPARE(notifier.state().status(), OptimizationStatus::cancelled);
+}
+
+void TestOptimizationNotifier::quickRunEndsWithItsRealTotal_data()
+{
+    QTest::addColumn<test::HttpScript>("script");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("totalMs");
+
+    const QList<QByteArray> startOfAnswer {roleEvent, contentEvent("a")};
+    QTest::newRow("success") << answer({"a"}) << "success" << 60;
+    QTest::newRow("error") << test::HttpScript::events(startOfAnswer).abort() << "error" << 60;
+    QTest::newRow("cancel") << test::HttpScript::events(startOfAnswer).stall() << "cancelled" << 80;
+}
+
+void TestOptimizationNotifier::quickRunEndsWithItsRealTotal()
+{
+    QFETCH(test::HttpScript, script);
+    QFETCH(QString, ending);
+    QFETCH(int, totalMs);
+    OptimizationNotifier &notifier = f_->readyNotifier();
+    f_->server.enqueue(script);
+    // The answer arrives 60 ms after the start, before the first 100 ms tick.
+    bool arrived = false;
+    f_->network->onBytes = [&] {
+        if (!std::exchange(arrived, true))
+            f_->clock->advance(60ms);
+    };
+
+    f_->optimize(QStringLiteral("p"));
+    if (ending == QLatin1String("cancelled")) {
+        QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("a"));
+        f_->clock->advance(20ms);
+        awaitTask(notifier.cancelOptimization());
+    }
+    QTRY_COMPARE(optimizationStatusName(notifier.state().status()), ending);
+
+    const OptimizationState &state = notifier.state();
+    QCOMPARE(state.currentDuration(), std::chrono::milliseconds(totalMs));
+    QCOMPARE(state.startTime()->msecsTo(*state.networkResponseTime()), 60); // never above the total
 }
 
 void TestOptimizationNotifier::editingTheResultAfterSuccess()

@@ -53,10 +53,27 @@ QCoro::Task<std::optional<AIAppConfigModel>> awaitRow(QFuture<std::optional<AIAp
     co_return AIAppConfigModel::fromRow(*loaded);
 }
 
-// Reads the box inside the coroutine, so that a failure to read it reaches the caller through the task.
-QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(const AIAppRepository *repository, QString id)
+QCoro::Task<void> awaitWrite(QFuture<void> write)
 {
-    const QList<AIAppConfigModel> builtins = repository->builtinApps();
+    co_await write;
+}
+
+QList<AIAppConfigModel> builtinAppsIn(const Box &enabledStates)
+{
+    QList<AIAppConfigModel> apps;
+    const QList<AIAppCatalogueEntry> &catalogue = builtinAIApps();
+    apps.reserve(catalogue.size());
+    for (qsizetype i = 0; i < catalogue.size(); ++i) {
+        const bool enabled = enabledStates.getBool(catalogue[i].name, true);
+        apps.append(AIAppConfigModel::fromBuiltin(catalogue[i], enabled, i));
+    }
+    return apps;
+}
+
+// Reads the box inside the coroutine, so that a failure to read it reaches the caller through the task.
+QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(std::shared_ptr<Box> enabledStates, QString id)
+{
+    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates);
     for (const AIAppConfigModel &app : builtins) {
         if (app.id == id)
             co_return app;
@@ -64,9 +81,49 @@ QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(const AIAppRepository *
     throw AppException(noSuchApp);
 }
 
-QCoro::Task<void> awaitWrite(QFuture<void> write)
+QList<AIAppConfigModel> mergedWith(const Box &enabledStates, const QList<AIAppConfig> &rows)
 {
+    QList<AIAppConfigModel> apps = builtinAppsIn(enabledStates);
+    for (const AIAppConfig &row : rows)
+        apps.append(AIAppConfigModel::fromRow(row));
+    return apps;
+}
+
+// The coroutines below hold the database and the box themselves, never the repository.
+
+QCoro::Task<QList<AIAppConfigModel>> loadAll(
+    std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates)
+{
+    QFuture<QList<AIAppConfig>> rows = database->aIAppConfigDao().getAllApps();
+    QList<AIAppConfig> loaded = co_await rows;
+    co_return mergedWith(*enabledStates, loaded);
+}
+
+QCoro::Task<void> toggleCustom(std::shared_ptr<AppDatabase> database, QString id)
+{
+    QFuture<std::optional<AIAppConfig>> lookup = database->aIAppConfigDao().getAppById(id);
+    std::optional<AIAppConfig> row = co_await lookup;
+    if (!row)
+        throw AppException(noSuchApp);
+    QFuture<bool> write = database->aIAppConfigDao().toggleAppEnabled(id, !row->isEnabled);
     co_await write;
+}
+
+QCoro::Task<void> addCustom(std::shared_ptr<AppDatabase> database, QString id, QString name, QString scheme)
+{
+    QFuture<QList<AIAppConfig>> all = database->aIAppConfigDao().getAllApps();
+    QList<AIAppConfig> rows = co_await all;
+    qint64 position = 1;
+    if (!rows.isEmpty()) {
+        const auto last = std::max_element(rows.cbegin(), rows.cend(),
+            [](const AIAppConfig &a, const AIAppConfig &b) { return a.position < b.position; });
+        position = last->position + 1;
+    }
+    // created_at is left to the database, which writes the current time.
+    const AIAppConfigsCompanion record = AIAppConfigsCompanion::insert(
+        id, name, scheme, QString::fromLatin1(AIAppConfigModel::placeholderIconPath), true, position, false);
+    QFuture<qint64> insert = database->aIAppConfigDao().insertApp(record);
+    co_await insert;
 }
 
 } // namespace
@@ -119,36 +176,17 @@ AIAppRepository::~AIAppRepository() = default;
 
 QList<AIAppConfigModel> AIAppRepository::builtinApps() const
 {
-    QList<AIAppConfigModel> apps;
-    const QList<AIAppCatalogueEntry> &catalogue = builtinAIApps();
-    apps.reserve(catalogue.size());
-    for (qsizetype i = 0; i < catalogue.size(); ++i) {
-        const bool enabled = enabledStates_->getBool(catalogue[i].name, true);
-        apps.append(AIAppConfigModel::fromBuiltin(catalogue[i], enabled, i));
-    }
-    return apps;
+    return builtinAppsIn(*enabledStates_);
 }
 
 QList<AIAppConfigModel> AIAppRepository::merge(const QList<AIAppConfig> &rows) const
 {
-    QList<AIAppConfigModel> apps = builtinApps();
-    for (const AIAppConfig &row : rows)
-        apps.append(AIAppConfigModel::fromRow(row));
-    return apps;
+    return mergedWith(*enabledStates_, rows);
 }
 
 QCoro::Task<QList<AIAppConfigModel>> AIAppRepository::getAllApps()
 {
-    std::exception_ptr failure;
-    try {
-        QFuture<QList<AIAppConfig>> rows = dao_.getAllApps();
-        QList<AIAppConfig> loaded = co_await rows;
-        QList<AIAppConfigModel> apps = merge(loaded);
-        co_return apps;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw prefixed(listPrefix, failure);
+    return reportingAs(listPrefix, loadAll(database_, enabledStates_));
 }
 
 std::unique_ptr<AIAppListWatch> AIAppRepository::watchAllApps(QObject *parent)
@@ -161,37 +199,29 @@ QCoro::Task<std::optional<AIAppConfigModel>> AIAppRepository::getAppById(QString
     if (!AIAppConfigModel::isBuiltinId(id))
         return reportingAs(detailPrefix, awaitRow(dao_.getAppById(id)));
     // Built-in apps never live in the table, so the catalogue answers alone.
-    return reportingAs(detailPrefix, findBuiltin(this, std::move(id)));
+    return reportingAs(detailPrefix, findBuiltin(enabledStates_, std::move(id)));
 }
 
 QCoro::Task<void> AIAppRepository::toggleAppEnabled(QString id)
 {
     if (AIAppConfigModel::isBuiltinId(id))
-        return reportingAs(togglePrefix, toggleBuiltin(std::move(id)));
-    return reportingAs(togglePrefix, toggleCustom(std::move(id)));
+        return reportingAs(togglePrefix, toggleBuiltin(QPointer(this), enabledStates_, std::move(id)));
+    return reportingAs(togglePrefix, toggleCustom(database_, std::move(id)));
 }
 
-QCoro::Task<void> AIAppRepository::toggleBuiltin(QString id)
+QCoro::Task<void> AIAppRepository::toggleBuiltin(
+    QPointer<AIAppRepository> self, std::shared_ptr<Box> enabledStates, QString id)
 {
-    const QList<AIAppConfigModel> builtins = builtinApps();
+    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates);
     const auto found = std::find_if(
         builtins.cbegin(), builtins.cend(), [&id](const AIAppConfigModel &app) { return app.id == id; });
     if (found == builtins.cend())
         throw AppException(noSuchApp);
     QCoro::Task<void> write
-        = enabledStates_->put(found->name, BoxValue {std::in_place_type<bool>, !found->isEnabled});
+        = enabledStates->put(found->name, BoxValue {std::in_place_type<bool>, !found->isEnabled});
     co_await write;
-    Q_EMIT builtinStatesChanged();
-}
-
-QCoro::Task<void> AIAppRepository::toggleCustom(QString id)
-{
-    QFuture<std::optional<AIAppConfig>> lookup = dao_.getAppById(id);
-    std::optional<AIAppConfig> row = co_await lookup;
-    if (!row)
-        throw AppException(noSuchApp);
-    QFuture<bool> write = dao_.toggleAppEnabled(id, !row->isEnabled);
-    co_await write;
+    if (self)
+        Q_EMIT self->builtinStatesChanged();
 }
 
 QCoro::Task<void> AIAppRepository::updateAppPositions(QMap<QString, qint64> positions)
@@ -201,26 +231,7 @@ QCoro::Task<void> AIAppRepository::updateAppPositions(QMap<QString, qint64> posi
 
 QCoro::Task<void> AIAppRepository::addCustomApp(QString id, QString name, QString scheme)
 {
-    std::exception_ptr failure;
-    try {
-        QFuture<QList<AIAppConfig>> all = dao_.getAllApps();
-        QList<AIAppConfig> rows = co_await all;
-        qint64 position = 1;
-        if (!rows.isEmpty()) {
-            const auto last = std::max_element(rows.cbegin(), rows.cend(),
-                [](const AIAppConfig &a, const AIAppConfig &b) { return a.position < b.position; });
-            position = last->position + 1;
-        }
-        // created_at is left to the database, which writes the current time.
-        const AIAppConfigsCompanion record = AIAppConfigsCompanion::insert(id, name, scheme,
-            QString::fromLatin1(AIAppConfigModel::placeholderIconPath), true, position, false);
-        QFuture<qint64> insert = dao_.insertApp(record);
-        co_await insert;
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    throw prefixed(addPrefix, failure);
+    return reportingAs(addPrefix, addCustom(database_, std::move(id), std::move(name), std::move(scheme)));
 }
 
 } // namespace quorvel

@@ -46,7 +46,8 @@ private:
 
 /// @brief The launcher's apps from both sources: the built-in catalogue with its enabled states in
 /// the box "ai_app_enabled_states" (a name without an entry is enabled) and the custom apps in the
-/// table. Every failure is an AppException whose message starts with the operation's prefix.
+/// table. Every failure is an AppException whose message starts with the operation's prefix. An
+/// operation still finishes when the repository is destroyed while it waits.
 class AIAppRepository : public QObject {
     Q_OBJECT
 
@@ -77,8 +78,9 @@ Q_SIGNALS:
     void builtinStatesChanged();
 
 private:
-    QCoro::Task<void> toggleBuiltin(QString id);
-    QCoro::Task<void> toggleCustom(QString id);
+    // Static, with copies of what they use: the repository may be gone when an operation resumes.
+    static QCoro::Task<void> toggleBuiltin(
+        QPointer<AIAppRepository> self, std::shared_ptr<Box> enabledStates, QString id);
 
     std::shared_ptr<AppDatabase> database_;
     AIAppConfigDao &dao_;

@@ -15,7 +15,7 @@ QEasingCurve Curves::bezier(const QVariantList &points)
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(points[0].toDouble(), points[1].toDouble()),
-                                QPointF(points[2].toDouble(), points[3].toDouble()), QPointF(1.0, 1.0));
+        QPointF(points[2].toDouble(), points[3].toDouble()), QPointF(1.0, 1.0));
     return curve;
 }
 
@@ -37,12 +37,6 @@ double Curves::easeOut(double t)
 double Curves::easeIn(double t)
 {
     static const QEasingCurve curve = bezier(easeInPoints());
-    return apply(curve, t);
-}
-
-double Curves::easeOutBack(double t)
-{
-    static const QEasingCurve curve = bezier(easeOutBackPoints());
     return apply(curve, t);
 }
 

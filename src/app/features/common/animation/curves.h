@@ -2,8 +2,8 @@
 
 #include <QEasingCurve>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 namespace quorvel {
 
@@ -39,7 +39,6 @@ public:
 
     Q_INVOKABLE static double easeOut(double t);
     Q_INVOKABLE static double easeIn(double t);
-    Q_INVOKABLE static double easeOutBack(double t);
     Q_INVOKABLE static double easeOutCubic(double t);
     Q_INVOKABLE static double easeInCubic(double t);
     Q_INVOKABLE static double easeInOutCubic(double t);

@@ -34,8 +34,6 @@ public:
     /// unterminated last line is dropped either way. Call once.
     [[nodiscard]] bool finish();
 
-    [[nodiscard]] bool isDone() const { return done_; }
-
 private:
     bool contentOf(QByteArrayView payload, QString &piece);
 

@@ -22,6 +22,14 @@ QCoro::Task<void> completed()
     co_return;
 }
 
+// The run's total from its clock; the 100 ms tick alone would leave a quick answer's total behind.
+std::chrono::milliseconds elapsed(const OptimizationState &state, const OptimizationClock &clock)
+{
+    if (!state.startTime())
+        return state.currentDuration();
+    return std::chrono::milliseconds(state.startTime()->msecsTo(clock.now()));
+}
+
 } // namespace
 
 OptimizationNotifier::OptimizationNotifier(std::shared_ptr<const OptimizePromptUseCase> useCase,
@@ -143,8 +151,7 @@ void OptimizationNotifier::beginRun(const QString &prompt)
             run_->cancellation.cancel();
         run_.emplace(Run {runId, cancellation, std::move(listening)});
     } catch (...) {
-        clock_->stopTicking();
-        fail(errorText(std::current_exception()));
+        failRun(runId, errorText(std::current_exception()));
     }
 }
 
@@ -214,14 +221,17 @@ void OptimizationNotifier::endRun(quint64 runId)
 void OptimizationNotifier::failRun(quint64 runId, const QString &message)
 {
     endRun(runId);
-    fail(message);
+    setState(state_.copyWith({.status = OptimizationStatus::error,
+        .errorMessage = message,
+        .currentDuration = elapsed(state_, *clock_)}));
 }
 
 std::optional<OptimizationNotifier::Record> OptimizationNotifier::completeRun(quint64 runId)
 {
     endRun(runId);
     const OptimizationState finished = state_;
-    setState(state_.copyWith({.status = OptimizationStatus::success}));
+    setState(state_.copyWith(
+        {.status = OptimizationStatus::success, .currentDuration = elapsed(state_, *clock_)}));
     // A selection missing by now (a tab switched during the run) leaves the run without a record.
     if (finished.optimizedText().isBlank() || !finished.selectedApiConfigId()
         || !finished.selectedTemplateId())
@@ -256,15 +266,15 @@ void OptimizationNotifier::markCancelled()
 {
     if (state_.isRunning())
         setState(state_.copyWith({.status = OptimizationStatus::cancelled,
-            .errorMessage = QStringLiteral("Optimization cancelled by user")}));
+            .errorMessage = QStringLiteral("Optimization cancelled by user"),
+            .currentDuration = elapsed(state_, *clock_)}));
 }
 
 void OptimizationNotifier::onTick()
 {
     if (!state_.startTime())
         return;
-    setState(state_.copyWith(
-        {.currentDuration = std::chrono::milliseconds(state_.startTime()->msecsTo(clock_->now()))}));
+    setState(state_.copyWith({.currentDuration = elapsed(state_, *clock_)}));
 }
 
 void OptimizationNotifier::start(const QString &prompt)

@@ -4,6 +4,7 @@
 #include "backgroundjob.h"
 #include "backupmerge.h"
 #include "importcommitgate.h"
+#include "logging/logcategories.h"
 #include "settingsrepository.h"
 #include "tables/tables.h"
 
@@ -145,7 +146,7 @@ QCoro::Task<void> restoreSelections(std::shared_ptr<SettingsRepository> settings
         QCoro::Task<void> restore = applySelections(std::move(settings), std::move(before));
         co_await restore;
     } catch (const std::exception &error) {
-        qWarning("Could not restore the selections after a failed import: %s", error.what());
+        qCWarning(lcData, "Could not restore the selections after a failed import: %s", error.what());
     }
 }
 

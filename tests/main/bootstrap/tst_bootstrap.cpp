@@ -12,6 +12,8 @@
 #include "settingsproviders.h"
 
 #include <QCoroTask>
+#include <QMutex>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,11 +24,11 @@ namespace {
 
 std::vector<ProviderOverride> fakeServices(const QString &root, DatabaseSeedStep seed = {})
 {
-    std::vector<ProviderOverride> overrides{
-        overrideWithValue<StandardDirectories>(standardDirectoriesProvider,
-                                               std::make_shared<FakeStandardDirectories>(root))};
+    std::vector<ProviderOverride> overrides {overrideWithValue<StandardDirectories>(
+        standardDirectoriesProvider, std::make_shared<FakeStandardDirectories>(root))};
     if (seed)
-        overrides.push_back(overrideWithValue(databaseSeedStepProvider, std::make_shared<DatabaseSeedStep>(seed)));
+        overrides.push_back(
+            overrideWithValue(databaseSeedStepProvider, std::make_shared<DatabaseSeedStep>(seed)));
     return overrides;
 }
 
@@ -44,14 +46,81 @@ void touch(const QString &path)
 AppInitState waitForOutcome(ProviderContainer &scope)
 {
     auto notifier = scope.read(appInitProvider);
-    QTest::qWaitFor([&] {
-        const auto status = notifier->state().status;
-        return status == AppInitState::Status::ready || status == AppInitState::Status::error;
-    }, 10000);
+    QTest::qWaitFor(
+        [&] {
+            const auto status = notifier->state().status;
+            return status == AppInitState::Status::ready || status == AppInitState::Status::error;
+        },
+        10000);
     if (notifier->state().errorMessage)
         qInfo().noquote() << "bootstrap error:" << *notifier->state().errorMessage;
     return notifier->state();
 }
+
+/// @brief Collects the lock clean-up's failure lines (from any thread) while it lives.
+class CleanupLines {
+public:
+    CleanupLines()
+    {
+        lines_.clear();
+        previous_ = qInstallMessageHandler(collect);
+    }
+    ~CleanupLines() { qInstallMessageHandler(previous_); }
+
+    [[nodiscard]] QStringList lines() const
+    {
+        const QMutexLocker locker(&mutex_);
+        return lines_;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.startsWith(QLatin1String("Failed to"))) {
+            const QMutexLocker locker(&mutex_);
+            lines_ << QLatin1String(context.category) + QLatin1String(": ") + message;
+        } else if (previous_) {
+            previous_(type, context, message);
+        }
+    }
+
+    static inline QMutex mutex_;
+    static inline QStringList lines_;
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+/// @brief Another process with the box "crash" open in `directory` (the storage tests' writer),
+/// killed on destruction.
+class OtherProcessBox {
+public:
+    explicit OtherProcessBox(const QString &directory)
+    {
+        writer_.setProgram(QStringLiteral(BOX_WRITER_PATH));
+        writer_.setArguments({directory, QStringLiteral("1"), QStringLiteral("1000000")});
+        writer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer_.start();
+    }
+    ~OtherProcessBox()
+    {
+        writer_.kill();
+        writer_.waitForFinished();
+    }
+
+    /// True once the writer acknowledged its first write: the box is open from then on.
+    bool waitUntilOpen()
+    {
+        QByteArray output;
+        while (!output.contains("ok 1\n")) {
+            if (!writer_.waitForReadyRead(20000))
+                return false;
+            output += writer_.readAllStandardOutput();
+        }
+        return true;
+    }
+
+private:
+    QProcess writer_;
+};
 
 } // namespace
 
@@ -64,11 +133,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ProviderContainer root(fakeServices(dir.path()));
         const auto state = waitForOutcome(root);
-        QVERIFY2(state.status == AppInitState::Status::ready, qPrintable(state.errorMessage.value_or(QString())));
+        QVERIFY2(
+            state.status == AppInitState::Status::ready, qPrintable(state.errorMessage.value_or(QString())));
         QVERIFY(state.result && state.result->settingsBox && state.result->database);
         QCOMPARE(state.result->settingsBox->name(), QStringLiteral("app_settings_ui"));
         const auto store = root.read(boxStoreProvider);
-        for (const char *name : {"app_settings_ui", "ai_app_launcher_state", "ai_app_enabled_states", "version_update_state"})
+        for (const char *name :
+            {"app_settings_ui", "ai_app_launcher_state", "ai_app_enabled_states", "version_update_state"})
             QVERIFY2(store->isBoxOpen(QString::fromLatin1(name)), name);
         // The seeding step opened and migrated the database file.
         QVERIFY(QFile::exists(dir.path() + "/documents/quorvel.sqlite"));
@@ -90,16 +161,42 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(boxDir(dir.path()) + "/lockfile"));
     }
 
-    void lockOfAnOpenBoxIsKeptWithDiagnostic()
+    void startupReportsOnlyLocksHeldByAnotherProcess_data()
     {
+        QTest::addColumn<bool>("otherProcess");
+        QTest::newRow("normal start") << false;
+        QTest::newRow("a box open in another process") << true;
+    }
+
+    void startupReportsOnlyLocksHeldByAnotherProcess()
+    {
+        QFETCH(bool, otherProcess);
         QTemporaryDir dir;
-        auto store = std::make_shared<BoxStore>();
-        FakeStandardDirectories directories(dir.path());
-        (void)QCoro::waitFor(openSettingsBox(*store, directories, QStringLiteral("app_settings_ui")));
-        const QString lock = boxDir(dir.path()) + "/app_settings_ui.lock";
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Failed to delete Tessil lock file: .*app_settings_ui\\.lock, "));
-        (void)QCoro::waitFor(openSettingsBox(*store, directories, QStringLiteral("version_update_state")));
-        QVERIFY(QFile::exists(lock));
+        const QString boxes = boxDir(dir.path());
+        std::optional<OtherProcessBox> other;
+        if (otherProcess) {
+            other.emplace(boxes);
+            QVERIFY(other->waitUntilOpen());
+        }
+        const CleanupLines cleanup;
+
+        // Four boxes open one after another: the locks of the earlier ones are this process's own.
+        ProviderContainer root(fakeServices(dir.path()));
+        const auto state = waitForOutcome(root);
+        QVERIFY2(
+            state.status == AppInitState::Status::ready, qPrintable(state.errorMessage.value_or(QString())));
+
+        QStringList expected;
+        if (otherProcess) {
+            const QString lock = boxes + "/crash.lock";
+            expected << QStringLiteral(
+                "quorvel.box: Failed to delete Tessil lock file: %1, The box is already "
+                "open elsewhere: its lock file %1 is held.")
+                            .arg(lock);
+            QVERIFY(QFile::exists(lock));
+        }
+        QCOMPARE(cleanup.lines(), expected);
+        QVERIFY(QFile::exists(boxes + "/app_settings_ui.lock"));
     }
 
     void pendingResultFromTheEntryPointIsAwaited()
@@ -108,8 +205,8 @@ private Q_SLOTS:
         ProviderContainer root(fakeServices(dir.path()));
         auto pending = startBootstrap(AppBootstrapper::servicesFrom(root));
         ProviderContainer scope({overrideWithValue(bootstrapResultFutureProvider,
-                                                   std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
-                                &root);
+                                    std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
+            &root);
         auto notifier = scope.read(appInitProvider);
         QCOMPARE(notifier->state().status, AppInitState::Status::idle); // build returns at once
         QCOMPARE(waitForOutcome(scope).status, AppInitState::Status::ready);
@@ -139,7 +236,7 @@ private Q_SLOTS:
             touch(dir.path() + "/documents");
         }
         ProviderContainer root(fakeServices(dir.path(), seed));
-        AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{}, &root));
+        AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, &root));
         const auto state = waitForOutcome(scope.container());
         QCOMPARE(state.status, AppInitState::Status::error);
         QVERIFY(!state.result);
@@ -153,7 +250,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ProviderContainer root(fakeServices(dir.path()));
-        AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{}, &root));
+        AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, &root));
         QCOMPARE(waitForOutcome(scope.container()).status, AppInitState::Status::ready);
 
         const auto outside = [&](auto &provider, const QString &message) {
