@@ -33,6 +33,10 @@ endfunction()
 function(quorvel_setup_checks)
     quorvel_add_check(translations ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-translations
         --lupdate $<TARGET_FILE:Qt6::lupdate> --project ${QUORVEL_LUPDATE_PROJECT})
+    quorvel_add_check(translations_fixtures ${Python3_EXECUTABLE}
+        ${PROJECT_SOURCE_DIR}/tests/checks/test_check_translations.py)
+    set_tests_properties(check.translations_fixtures PROPERTIES
+        ENVIRONMENT "QUORVEL_LUPDATE=$<TARGET_FILE:Qt6::lupdate>")
     quorvel_add_check(format ${PROJECT_SOURCE_DIR}/scripts/check-format)
     quorvel_add_check(layers ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers)
     quorvel_add_check(layers_fixtures ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/checks/test_check_layers.py)
