@@ -63,5 +63,7 @@ function(quorvel_setup_checks)
         USES_TERMINAL VERBATIM)
     if(QUORVEL_CHECK_QMLLINT)
         quorvel_add_check(qmllint ${qmllint_command})
+        # A failing module is linted again per category to name the categories.
+        set_tests_properties(check.qmllint PROPERTIES TIMEOUT 900)
     endif()
 endfunction()
