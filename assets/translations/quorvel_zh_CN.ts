@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ControlPanel</name>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+</context>
+<context>
     <name>DialogRoute</name>
     <message>
         <source>Dismiss</source>
@@ -134,47 +145,6 @@
     </message>
 </context>
 <context>
-    <name>PlaceholderPage</name>
-    <message>
-        <source>This screen is not built yet.</source>
-        <translation>此页面尚未完成。</translation>
-    </message>
-    <message>
-        <source>Location: %1</source>
-        <translation>位置：%1</translation>
-    </message>
-    <message>
-        <source>All routes</source>
-        <translation>全部路由</translation>
-    </message>
-</context>
-<context>
-    <name>RouterErrorPage</name>
-    <message>
-        <source>Page Not Found</source>
-        <translation>页面未找到</translation>
-    </message>
-    <message>
-        <source>No page at %1</source>
-        <translation>没有与 %1 对应的页面</translation>
-    </message>
-    <message>
-        <source>Go to home page</source>
-        <translation>返回首页</translation>
-    </message>
-</context>
-<context>
-    <name>ControlPanel</name>
-    <message>
-        <source>Model</source>
-        <translation>模型</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>模板</translation>
-    </message>
-</context>
-<context>
     <name>HomeActions</name>
     <message>
         <source>No available model config, please add one</source>
@@ -206,66 +176,6 @@
     <message>
         <source>Optimization cancelled</source>
         <translation>优化已取消</translation>
-    </message>
-</context>
-<context>
-    <name>PromptInput</name>
-    <message>
-        <source>Optimizing...</source>
-        <translation>正在优化...</translation>
-    </message>
-    <message>
-        <source>Optimize</source>
-        <translation>优化</translation>
-    </message>
-    <message>
-        <source>Original Prompt</source>
-        <translation>原始提示词</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>粘贴</translation>
-    </message>
-    <message>
-        <source>Enter or paste your prompt here...</source>
-        <translation>在此输入或粘贴您的提示词...</translation>
-    </message>
-</context>
-<context>
-    <name>PromptTabBar</name>
-    <message>
-        <source>User Prompt</source>
-        <translation>用户提示词</translation>
-    </message>
-    <message>
-        <source>System Prompt</source>
-        <translation>系统提示词</translation>
-    </message>
-</context>
-<context>
-    <name>ResultPage</name>
-    <message>
-        <source>Optimized Prompt</source>
-        <translation>优化后提示词</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-</context>
-<context>
-    <name>ResultPanel</name>
-    <message>
-        <source>Optimized result will be displayed here...</source>
-        <translation>优化结果将在此显示...</translation>
-    </message>
-    <message>
-        <source>Optimized Prompt</source>
-        <translation>优化后提示词</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
     </message>
 </context>
 <context>
@@ -364,6 +274,96 @@
     </message>
 </context>
 <context>
+    <name>PlaceholderPage</name>
+    <message>
+        <source>This screen is not built yet.</source>
+        <translation>此页面尚未完成。</translation>
+    </message>
+    <message>
+        <source>Location: %1</source>
+        <translation>位置：%1</translation>
+    </message>
+    <message>
+        <source>All routes</source>
+        <translation>全部路由</translation>
+    </message>
+</context>
+<context>
+    <name>PromptInput</name>
+    <message>
+        <source>Optimizing...</source>
+        <translation>正在优化...</translation>
+    </message>
+    <message>
+        <source>Optimize</source>
+        <translation>优化</translation>
+    </message>
+    <message>
+        <source>Original Prompt</source>
+        <translation>原始提示词</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Enter or paste your prompt here...</source>
+        <translation>在此输入或粘贴您的提示词...</translation>
+    </message>
+</context>
+<context>
+    <name>PromptTabBar</name>
+    <message>
+        <source>User Prompt</source>
+        <translation>用户提示词</translation>
+    </message>
+    <message>
+        <source>System Prompt</source>
+        <translation>系统提示词</translation>
+    </message>
+</context>
+<context>
+    <name>ResultPage</name>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation>优化后提示词</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>ResultPanel</name>
+    <message>
+        <source>Optimized result will be displayed here...</source>
+        <translation>优化结果将在此显示...</translation>
+    </message>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation>优化后提示词</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>RouterErrorPage</name>
+    <message>
+        <source>Page Not Found</source>
+        <translation>页面未找到</translation>
+    </message>
+    <message>
+        <source>No page at %1</source>
+        <translation>没有与 %1 对应的页面</translation>
+    </message>
+    <message>
+        <source>Go to home page</source>
+        <translation>返回首页</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDialog</name>
     <message>
         <source>New Version Available: </source>
@@ -376,6 +376,21 @@
     <message>
         <source>Update</source>
         <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::DataTransferNotifier</name>
+    <message>
+        <source>Export failed: </source>
+        <translation>导出失败：</translation>
+    </message>
+    <message>
+        <source>Invalid backup file</source>
+        <translation>无效的备份文件</translation>
+    </message>
+    <message>
+        <source>Import failed: </source>
+        <translation>导入失败：</translation>
     </message>
 </context>
 </TS>
