@@ -38,7 +38,8 @@ test::HttpScript answerScript()
     QByteArray batch;
     for (int i = 0; i < pieceCount; ++i) {
         // Eight characters per piece, a paragraph every twelve.
-        const QByteArray piece = QByteArray::number(i % 100000).rightJustified(5, '0') + (i % 12 == 11 ? "ab\\n" : "abc");
+        const QByteArray piece
+            = QByteArray::number(i % 100000).rightJustified(5, '0') + (i % 12 == 11 ? "ab\\n" : "abc");
         batch += R"(data: {"choices":[{"index":0,"delta":{"content":")" + piece + "\"}}]}\n\n";
         if ((i + 1) % eventsPerWrite == 0) {
             writes.append(batch);
@@ -77,11 +78,14 @@ int engineChild(const QString &url)
     QElapsedTimer clock;
     clock.start();
     if (!driver.runUntil(QStringLiteral("Write a poem"), QStringLiteral("success"))) {
-        std::fprintf(stderr, "the run did not succeed: %s %s (%d characters)\n", qPrintable(optimizationStatusName(driver.engine().state().status())), qPrintable(driver.engine().state().errorMessage()), static_cast<int>(driver.engine().state().optimizedText().size()));
+        std::fprintf(stderr, "the run did not succeed: %s %s (%d characters)\n",
+            qPrintable(optimizationStatusName(driver.engine().state().status())),
+            qPrintable(driver.engine().state().errorMessage()),
+            static_cast<int>(driver.engine().state().optimizedText().size()));
         return 1;
     }
     std::printf("ms=%lld chars=%d\n", static_cast<long long>(clock.elapsed()),
-                static_cast<int>(driver.engine().state().optimizedText().size()));
+        static_cast<int>(driver.engine().state().optimizedText().size()));
     delete scope;
     return 0;
 }
@@ -113,7 +117,10 @@ int screenChild(const QString &url)
     });
     clock.start();
     if (!driver.runUntil(QStringLiteral("Write a poem"), QStringLiteral("success"))) {
-        std::fprintf(stderr, "the run did not succeed: %s %s (%d characters)\n", qPrintable(optimizationStatusName(driver.engine().state().status())), qPrintable(driver.engine().state().errorMessage()), static_cast<int>(driver.engine().state().optimizedText().size()));
+        std::fprintf(stderr, "the run did not succeed: %s %s (%d characters)\n",
+            qPrintable(optimizationStatusName(driver.engine().state().status())),
+            qPrintable(driver.engine().state().errorMessage()),
+            static_cast<int>(driver.engine().state().optimizedText().size()));
         return 1;
     }
     const qint64 totalNs = successNs;
@@ -136,15 +143,16 @@ int screenChild(const QString &url)
         qint64 last = 0;
         for (const qint64 frame : frames) {
             if (frame - last > 40'000'000)
-                std::fprintf(stderr, "frame ending at %.0f ms took %.1f ms\n", frame / 1e6, (frame - last) / 1e6);
+                std::fprintf(
+                    stderr, "frame ending at %.0f ms took %.1f ms\n", frame / 1e6, (frame - last) / 1e6);
             last = frame;
         }
     }
     auto *editor = tool.appRoot()->findChild<QQuickItem *>(QStringLiteral("resultTextArea"));
     std::printf("ms=%lld maxframe=%.1f handover=%.1f frames=%zu chars=%d editor=%d\n",
-                static_cast<long long>(totalNs / 1'000'000), longest / 1e6, handOver / 1e6, streamFrames,
-                static_cast<int>(driver.engine().state().optimizedText().size()),
-                editor ? editor->property("length").toInt() : -1);
+        static_cast<long long>(totalNs / 1'000'000), longest / 1e6, handOver / 1e6, streamFrames,
+        static_cast<int>(driver.engine().state().optimizedText().size()),
+        editor ? editor->property("length").toInt() : -1);
     return 0;
 }
 
@@ -202,21 +210,22 @@ int main(int argc, char *argv[])
             return 1;
         if (screen.value("editor") != screen.value("chars"))
             std::printf("the editor holds %.0f characters, the answer %.0f\n", screen.value("editor"),
-                        screen.value("chars"));
+                screen.value("chars"));
         engineMs.push_back(engine.value("ms"));
         screenMs.push_back(screen.value("ms"));
         longestFrame.push_back(screen.value("maxframe"));
         handOver.push_back(screen.value("handover"));
-        std::printf("run %d: engine %.0f ms, home screen %.0f ms (%.0f frames, longest %.1f ms), %.0f characters\n",
-                    run + 1, engine.value("ms"), screen.value("ms"), screen.value("frames"), screen.value("maxframe"),
-                    screen.value("chars"));
+        std::printf(
+            "run %d: engine %.0f ms, home screen %.0f ms (%.0f frames, longest %.1f ms), %.0f characters\n",
+            run + 1, engine.value("ms"), screen.value("ms"), screen.value("frames"), screen.value("maxframe"),
+            screen.value("chars"));
     }
     const double ratio = median(screenMs) / median(engineMs);
-    std::printf("%d pieces: engine alone %.0f ms, into the home screen %.0f ms: %.2fx (goal < 2x)\n", pieceCount,
-                median(engineMs), median(screenMs), ratio);
+    std::printf("%d pieces: engine alone %.0f ms, into the home screen %.0f ms: %.2fx (goal < 2x)\n",
+        pieceCount, median(engineMs), median(screenMs), ratio);
     std::printf("longest frame during the stream: %.1f ms median, %.1f ms worst (goal <= 50 ms)\n",
-                median(longestFrame), *std::max_element(longestFrame.begin(), longestFrame.end()));
+        median(longestFrame), *std::max_element(longestFrame.begin(), longestFrame.end()));
     std::printf("after the stream, the frame that moves the whole text into the editor: %.1f ms median\n",
-                median(handOver));
+        median(handOver));
     return 0;
 }

@@ -63,12 +63,16 @@ int startupChild()
         auto *navigator = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("appNavigator"));
         homeInScene = navigator && navigator->property("currentItem").value<QQuickItem *>();
     });
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view,
-                     [&] { homeSynced = homeSynced || homeInScene; }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        if (homeSynced && firstFrameNs == 0)
-            firstFrameNs = monotonicNs();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view, [&] { homeSynced = homeSynced || homeInScene; },
+        Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&] {
+            if (homeSynced && firstFrameNs == 0)
+                firstFrameNs = monotonicNs();
+        },
+        Qt::DirectConnection);
     ShellTool tool(view);
     if (!tool.start())
         return 1;
@@ -76,7 +80,7 @@ int startupChild()
         return 1;
     ShellTool::wait(3000);
     std::printf("first-frame-ns=%lld rss-kb=%lld peak-kb=%lld\n", static_cast<long long>(firstFrameNs.load()),
-                statusKb("VmRSS:"), statusKb("VmHWM:"));
+        statusKb("VmRSS:"), statusKb("VmHWM:"));
     return 0;
 }
 
@@ -114,10 +118,10 @@ void measureStartup(const QString &self)
     if (startupMs.empty())
         return;
     std::printf("start-up to the home route's first frame: median %.0f ms (min %.0f, max %.0f, %zu runs)\n",
-                median(startupMs), *std::min_element(startupMs.begin(), startupMs.end()),
-                *std::max_element(startupMs.begin(), startupMs.end()), startupMs.size());
+        median(startupMs), *std::min_element(startupMs.begin(), startupMs.end()),
+        *std::max_element(startupMs.begin(), startupMs.end()), startupMs.size());
     std::printf("memory at rest (3 s after the first frame): resident %.1f MB, peak %.1f MB (medians)\n",
-                median(rssMb), median(peakMb));
+        median(rssMb), median(peakMb));
 }
 
 struct FrameFigures {
@@ -143,7 +147,8 @@ FrameFigures measureScroll(ShellTool &tool, QQuickView &view, bool blur, bool to
     QTimer toastTimer;
     QObject::connect(&toastTimer, &QTimer::timeout, &toastTimer, [&] {
         // Distinct texts, so that every one enters while the one before leaves.
-        QMetaObject::invokeMethod(toasts, "showInfo", Q_ARG(QString, QStringLiteral("Notice %1").arg(++shown)));
+        QMetaObject::invokeMethod(
+            toasts, "showInfo", Q_ARG(QString, QStringLiteral("Notice %1").arg(++shown)));
         QMetaObject::invokeMethod(toasts, "dismissToast", Q_ARG(QVariant, QVariant()));
     });
     if (toastsOn)
@@ -152,10 +157,13 @@ FrameFigures measureScroll(ShellTool &tool, QQuickView &view, bool blur, bool to
 
     QMutex mutex;
     std::vector<qint64> swaps;
-    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        const QMutexLocker lock(&mutex);
-        swaps.push_back(monotonicNs());
-    }, Qt::DirectConnection);
+    const auto connection = QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&] {
+            const QMutexLocker lock(&mutex);
+            swaps.push_back(monotonicNs());
+        },
+        Qt::DirectConnection);
     const qint64 cpuStart = processCpuNs();
     ShellTool::wait(frameSeconds * 1000);
     const qint64 cpuUsed = processCpuNs() - cpuStart;
@@ -194,13 +202,14 @@ void measureFrames()
         return;
     tool.applySettings(QStringLiteral("light"), QStringLiteral("en"));
     std::printf("frame times at 1280x720 over %d s while three glass cards scroll (CPU: the whole process,\n"
-                "the software rasteriser's threads included, per frame drawn):\n", frameSeconds);
+                "the software rasteriser's threads included, per frame drawn):\n",
+        frameSeconds);
     const struct {
         const char *name;
         bool blur;
         bool toasts;
     } variants[] {{"blur, toasts animating", true, true}, {"blur, no toasts", true, false},
-                  {"no blur, toasts animating", false, true}};
+        {"no blur, toasts animating", false, true}};
     double fullCpu = 0;
     for (const auto &variant : variants) {
         const FrameFigures f = measureScroll(tool, view, variant.blur, variant.toasts);
@@ -212,8 +221,8 @@ void measureFrames()
             fullCpu = f.cpuPerFrame;
         std::printf("  %-26s %4zu frames (%3.0f fps)  p50 %5.1f ms  p99 %5.1f ms  max %5.1f ms  >32 ms: %3lld"
                     "  CPU/frame %5.1f ms (%.2fx)\n",
-                    variant.name, f.frames, f.frames / double(frameSeconds), f.p50, f.p99, f.max, f.over32,
-                    f.cpuPerFrame, f.cpuPerFrame / fullCpu);
+            variant.name, f.frames, f.frames / double(frameSeconds), f.p50, f.p99, f.max, f.over32,
+            f.cpuPerFrame, f.cpuPerFrame / fullCpu);
     }
 }
 

@@ -57,8 +57,7 @@ bool HomeDriver::markOnboardingSeen(const QString &home)
 HomeDriver::HomeDriver(AppScope &scope)
     : scope_(scope)
     , engine_(scope.container().read(optimizationProvider).get())
-{
-}
+{ }
 
 bool HomeDriver::useLocalModel(const QString &url)
 {

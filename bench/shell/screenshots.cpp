@@ -28,21 +28,23 @@ QString slug(const QString &location)
     return name;
 }
 
-
 // The answer of the pictured run, in pieces of a few characters as models send them.
 QList<QByteArray> answerEvents(const QString &language)
 {
     const QString answer = language == QLatin1String("zh")
-        ? QStringLiteral("你是一名资深的短视频文案策划。请为一款【智能便携保温杯】撰写 3 条适合抖音和小红书的推广文案。\n\n"
-                         "要求：\n  - 风格年轻化、有画面感、口语化\n  - 突出 24 小时长效保温、轻便防漏、颜值高三大卖点\n"
-                         "  - 每条控制在 90 字以内，开头三秒内给出情绪钩子\n  - 结尾附一句行动号召\n\n"
-                         "输出格式：编号列表，每条文案后用括号注明适合的平台。")
-        : QStringLiteral("You are a senior copywriter for short videos. Write 3 promotional copies for a "
-                         "[Smart Portable Thermos] for TikTok and Instagram.\n\nRequirements:\n"
-                         "  - Youthful, visual and conversational\n  - Highlight 24-hour insulation, a leak-proof "
-                         "light body and a striking design\n  - At most 90 words each, with an emotional hook in the "
-                         "first three seconds\n  - End each with a call to action\n\n"
-                         "Output: a numbered list; after each copy, name the platform it suits in brackets.");
+        ? QStringLiteral(
+            "你是一名资深的短视频文案策划。请为一款【智能便携保温杯】撰写 3 "
+            "条适合抖音和小红书的推广文案。\n\n"
+            "要求：\n  - 风格年轻化、有画面感、口语化\n  - 突出 24 小时长效保温、轻便防漏、颜值高三大卖点\n"
+            "  - 每条控制在 90 字以内，开头三秒内给出情绪钩子\n  - 结尾附一句行动号召\n\n"
+            "输出格式：编号列表，每条文案后用括号注明适合的平台。")
+        : QStringLiteral(
+            "You are a senior copywriter for short videos. Write 3 promotional copies for a "
+            "[Smart Portable Thermos] for TikTok and Instagram.\n\nRequirements:\n"
+            "  - Youthful, visual and conversational\n  - Highlight 24-hour insulation, a leak-proof "
+            "light body and a striking design\n  - At most 90 words each, with an emotional hook in the "
+            "first three seconds\n  - End each with a call to action\n\n"
+            "Output: a numbered list; after each copy, name the platform it suits in brackets.");
     QList<QByteArray> events;
     for (qsizetype i = 0; i < answer.size(); i += 4)
         events.append(quorvel::test::contentEvent(answer.mid(i, 4)));
@@ -84,14 +86,24 @@ int main(int argc, char *argv[])
     driver.useLocalModel(model.url(QStringLiteral("/v1/chat/completions")).toString());
 
     const QStringList locations {
-        QStringLiteral("/"), QStringLiteral("/result"), QStringLiteral("/settings"),
-        QStringLiteral("/settings/about-app"), QStringLiteral("/settings/api-configs"),
-        QStringLiteral("/settings/api-configs/new"), QStringLiteral("/settings/api-configs/example-id/edit"),
-        QStringLiteral("/settings/templates"), QStringLiteral("/settings/templates/new"),
-        QStringLiteral("/settings/templates/example-id/edit"), QStringLiteral("/settings/privacy-policy"),
-        QStringLiteral("/settings/user-agreement"), QStringLiteral("/settings/open-source"),
-        QStringLiteral("/settings/discussion-group"), QStringLiteral("/settings/ai-app-manager"),
-        QStringLiteral("/history"), QStringLiteral("/history/example-id"), QStringLiteral("/no-such-page"),
+        QStringLiteral("/"),
+        QStringLiteral("/result"),
+        QStringLiteral("/settings"),
+        QStringLiteral("/settings/about-app"),
+        QStringLiteral("/settings/api-configs"),
+        QStringLiteral("/settings/api-configs/new"),
+        QStringLiteral("/settings/api-configs/example-id/edit"),
+        QStringLiteral("/settings/templates"),
+        QStringLiteral("/settings/templates/new"),
+        QStringLiteral("/settings/templates/example-id/edit"),
+        QStringLiteral("/settings/privacy-policy"),
+        QStringLiteral("/settings/user-agreement"),
+        QStringLiteral("/settings/open-source"),
+        QStringLiteral("/settings/discussion-group"),
+        QStringLiteral("/settings/ai-app-manager"),
+        QStringLiteral("/history"),
+        QStringLiteral("/history/example-id"),
+        QStringLiteral("/no-such-page"),
     };
     const QList<QSize> sizes {{1280, 720}, {700, 900}};
     int written = 0;
@@ -100,8 +112,11 @@ int main(int argc, char *argv[])
         for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             for (const QString &language : {QStringLiteral("zh"), QStringLiteral("en")}) {
                 tool.applySettings(theme, language);
-                const QString prefix = QStringLiteral("%1/%2x%3-%4-%5-").arg(outputDir).arg(size.width())
-                                           .arg(size.height()).arg(theme, language);
+                const QString prefix = QStringLiteral("%1/%2x%3-%4-%5-")
+                                           .arg(outputDir)
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(theme, language);
                 const auto save = [&](const QString &name) {
                     if (tool.grab().save(prefix + name + QStringLiteral(".png")))
                         ++written;

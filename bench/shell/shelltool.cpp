@@ -33,28 +33,29 @@ QVariant call(QObject *object, const char *method, const QVariant &a = {}, const
     else if (!b.isValid())
         QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a));
     else
-        QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a),
-                                  Q_ARG(QVariant, b));
+        QMetaObject::invokeMethod(
+            object, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a), Q_ARG(QVariant, b));
     return result;
 }
 
 } // namespace
 
-ShellTool::ShellTool(QQuickView &view) : view_(view)
-{
-}
+ShellTool::ShellTool(QQuickView &view)
+    : view_(view)
+{ }
 
 ShellTool::~ShellTool() = default;
 
 void ShellTool::ensureDisplay(int argc, char *argv[])
 {
     const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
-    if ((!qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) || qEnvironmentVariableIsSet("QUORVEL_BENCH_XVFB"))
+    if ((!qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen)
+        || qEnvironmentVariableIsSet("QUORVEL_BENCH_XVFB"))
         return;
     setenv("QUORVEL_BENCH_XVFB", "1", 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::vector<char *> args {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                              const_cast<char *>("-screen 0 1920x1080x24")};
+    std::vector<char *> args {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+        const_cast<char *>("-s"), const_cast<char *>("-screen 0 1920x1080x24")};
     for (int i = 0; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
@@ -91,9 +92,12 @@ bool ShellTool::start(int timeoutMs)
     view_.show();
     // The pointer stays off the window: no hover tint in the pictures.
     QCursor::setPos(view_.screen(), QPoint(1900, 1060));
-    if (!waitFor([this] { return view_.rootObject()
-                                  && view_.rootObject()->findChild<QQuickItem *>(QStringLiteral("quorvelApp")); },
-                 timeoutMs)) {
+    if (!waitFor(
+            [this] {
+                return view_.rootObject()
+                    && view_.rootObject()->findChild<QQuickItem *>(QStringLiteral("quorvelApp"));
+            },
+            timeoutMs)) {
         std::fputs("the application did not start\n", stderr);
         return false;
     }
@@ -105,8 +109,8 @@ bool ShellTool::start(int timeoutMs)
         return false;
     }
     driver->setParent(app_);
-    driver->setProperty("navigator",
-                        QVariant::fromValue(app_->findChild<QQuickItem *>(QStringLiteral("appNavigator"))));
+    driver->setProperty(
+        "navigator", QVariant::fromValue(app_->findChild<QQuickItem *>(QStringLiteral("appNavigator"))));
     driver_ = driver;
     settle(300);
     return true;
@@ -148,7 +152,7 @@ void ShellTool::applySettings(const QString &themeMode, const QString &language)
     language_ = language;
     waitFor([&] {
         return settings->property("themeMode").toString() == themeMode
-               && settings->property("locale").toString() == language;
+            && settings->property("locale").toString() == language;
     });
     settle(300);
 }
@@ -183,7 +187,8 @@ void ShellTool::scrollToEnd(QQuickItem *page)
 
 void ShellTool::openGalleryDialog(QQuickItem *context)
 {
-    call(driver_, "openDialog", QVariant::fromValue(context), QStringLiteral("qrc:/Quorvel/Tools/GalleryDialog.qml"));
+    call(driver_, "openDialog", QVariant::fromValue(context),
+        QStringLiteral("qrc:/Quorvel/Tools/GalleryDialog.qml"));
     settle(450);
 }
 
@@ -198,10 +203,10 @@ void ShellTool::showToasts()
     QObject *toasts = provider(QStringLiteral("toastProvider"));
     const bool zh = language_ == QLatin1String("zh");
     QMetaObject::invokeMethod(toasts, "showSuccess",
-                              Q_ARG(QString, zh ? QStringLiteral("优化完成") : QStringLiteral("Optimization complete")));
+        Q_ARG(QString, zh ? QStringLiteral("优化完成") : QStringLiteral("Optimization complete")));
     QMetaObject::invokeMethod(toasts, "showError",
-                              Q_ARG(QString, zh ? QStringLiteral("导出失败：磁盘已满")
-                                                : QStringLiteral("Export failed: disk full")));
+        Q_ARG(
+            QString, zh ? QStringLiteral("导出失败：磁盘已满") : QStringLiteral("Export failed: disk full")));
     // Halfway through its time, the countdown fill shows.
     settle(1300);
 }

@@ -10,9 +10,17 @@ namespace quorvel {
 /// @brief Directories below one folder that a test owns.
 class FakeStandardDirectories final : public StandardDirectories {
 public:
-    explicit FakeStandardDirectories(QString root) : root_(std::move(root)) {}
-    [[nodiscard]] std::optional<QString> applicationSupport() const override { return root_ + QStringLiteral("/support"); }
-    [[nodiscard]] std::optional<QString> documents() const override { return root_ + QStringLiteral("/documents"); }
+    explicit FakeStandardDirectories(QString root)
+        : root_(std::move(root))
+    { }
+    [[nodiscard]] std::optional<QString> applicationSupport() const override
+    {
+        return root_ + QStringLiteral("/support");
+    }
+    [[nodiscard]] std::optional<QString> documents() const override
+    {
+        return root_ + QStringLiteral("/documents");
+    }
     [[nodiscard]] std::optional<QString> temporary() const override { return root_ + QStringLiteral("/tmp"); }
 
 private:

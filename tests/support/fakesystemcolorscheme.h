@@ -10,9 +10,9 @@ class FakeSystemColorScheme final : public SystemColorScheme {
 
 public:
     explicit FakeSystemColorScheme(bool dark = false, QObject *parent = nullptr)
-        : SystemColorScheme(parent), dark_(dark)
-    {
-    }
+        : SystemColorScheme(parent)
+        , dark_(dark)
+    { }
 
     [[nodiscard]] bool isDark() const override { return dark_; }
 

@@ -24,9 +24,21 @@ AppDatabase::AppDatabase(std::shared_ptr<DatabaseConnection> connection)
 
 AppDatabase::~AppDatabase() = default;
 
-AIAppConfigDao &AppDatabase::aIAppConfigDao() { return lazily(aIAppConfigDao_, *this); }
-ApiConfigDao &AppDatabase::apiConfigDao() { return lazily(apiConfigDao_, *this); }
-TemplateDao &AppDatabase::templateDao() { return lazily(templateDao_, *this); }
-HistoryDao &AppDatabase::historyDao() { return lazily(historyDao_, *this); }
+AIAppConfigDao &AppDatabase::aIAppConfigDao()
+{
+    return lazily(aIAppConfigDao_, *this);
+}
+ApiConfigDao &AppDatabase::apiConfigDao()
+{
+    return lazily(apiConfigDao_, *this);
+}
+TemplateDao &AppDatabase::templateDao()
+{
+    return lazily(templateDao_, *this);
+}
+HistoryDao &AppDatabase::historyDao()
+{
+    return lazily(historyDao_, *this);
+}
 
 } // namespace quorvel

@@ -12,10 +12,10 @@
 #include <QCoroQml>
 #include <QQuickStyle>
 
-#include <QQmlEngine>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -47,13 +47,15 @@ namespace quorvel {
 
 namespace {
 
-template <class T> void registerService(PlatformRegistry &registry, const char *service, const Provider<T> &provider,
-                                        const std::function<std::shared_ptr<T>()> &create)
+template <class T>
+void registerService(PlatformRegistry &registry, const char *service, const Provider<T> &provider,
+    const std::function<std::shared_ptr<T>()> &create)
 {
     try {
         registry.overrides.push_back(overrideWithValue(provider, create()));
     } catch (const std::exception &e) {
-        qCDebug(lcApp).noquote() << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
+        qCDebug(lcApp).noquote()
+            << QStringLiteral("Failed to register %1: %2").arg(QLatin1String(service), errorText(e));
     }
 }
 
@@ -79,8 +81,8 @@ void scheduleScreenshot(QQuickView &view)
 
 void registerPlatformServices(PlatformRegistry &registry)
 {
-    registerService<FileService>(registry, "file dialogs", fileServiceProvider,
-                                 [] { return std::make_shared<QtFileService>(); });
+    registerService<FileService>(
+        registry, "file dialogs", fileServiceProvider, [] { return std::make_shared<QtFileService>(); });
     registerService<PackageInfo>(registry, "package info", packageInfoProvider, [] {
         // On Windows the host reads the executable's ProductVersion ("2.1.5+215"); Qt's own
         // default there has no '+', so anything else falls back to the build's version text.
@@ -88,10 +90,11 @@ void registerPlatformServices(PlatformRegistry &registry)
         return std::make_shared<BuildPackageInfo>(fromHost.contains(u'+') ? fromHost : buildVersionText());
     });
     registerService<StandardDirectories>(registry, "path provider", standardDirectoriesProvider,
-                                         [] { return std::make_shared<QtStandardDirectories>(); });
-    registerService<Clipboard>(registry, "share", clipboardProvider, [] { return std::make_shared<QtClipboard>(); });
-    registerService<UrlLauncher>(registry, "url launcher", urlLauncherProvider,
-                                 [] { return std::make_shared<QtUrlLauncher>(); });
+        [] { return std::make_shared<QtStandardDirectories>(); });
+    registerService<Clipboard>(
+        registry, "share", clipboardProvider, [] { return std::make_shared<QtClipboard>(); });
+    registerService<UrlLauncher>(
+        registry, "url launcher", urlLauncherProvider, [] { return std::make_shared<QtUrlLauncher>(); });
 }
 
 AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent)
@@ -101,8 +104,8 @@ AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent)
     // The pending bootstrap goes to the init state holder through the root scope.
     auto pending = startBootstrap(AppBootstrapper::servicesFrom(rootScope->container()));
     auto nested = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{overrideWithValue(
-            bootstrapResultFutureProvider, std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
+        std::vector<ProviderOverride> {overrideWithValue(bootstrapResultFutureProvider,
+            std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
         &rootScope->container());
     auto gateScope = new AppScope(std::move(nested), rootScope);
     QQmlEngine::setObjectOwnership(gateScope, QQmlEngine::CppOwnership);

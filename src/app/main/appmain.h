@@ -45,6 +45,7 @@ QUORVEL_APP_EXPORT void setApplicationScope(QQmlEngine &engine, AppScope *scope)
 /// The entry point: starts the bootstrap without waiting for it and shows the gate in `view`.
 /// `arguments` are the host's command-line arguments after the program (UTF-8); no option is
 /// defined yet. Returns false when the view could not be created.
-QUORVEL_APP_EXPORT bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry);
+QUORVEL_APP_EXPORT bool startApplication(
+    QQuickView &view, const QStringList &arguments, PlatformRegistry registry);
 
 } // namespace quorvel

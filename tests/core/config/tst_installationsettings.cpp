@@ -25,7 +25,8 @@ private Q_SLOTS:
             " \"hostedService\": {\"host\": \"http://127.0.0.1:18765\", \"apiKey\": \"secret\"},"
             " \"providerHosts\": {\"openAI\": \"http://127.0.0.1:1\"},"
             " \"updateServer\": \"http://127.0.0.1:2\","
-            " \"contact\": {\"email\": \"a@b.c\"}}");;
+            " \"contact\": {\"email\": \"a@b.c\"}}");
+        ;
         QCOMPARE(settings.aesKeyText, QStringLiteral("k"));
         QCOMPARE(settings.hostedServiceApiKey, QStringLiteral("secret"));
         QCOMPARE(settings.providerHost("openAI"), QStringLiteral("http://127.0.0.1:1"));
@@ -42,7 +43,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("not json") << QByteArray("{");
         QTest::newRow("array") << QByteArray("[1]");
-        QTest::newRow("wrong types") << QByteArray("{\"aesKeyText\": 5, \"providerHosts\": {\"openAI\": 1}, \"contact\": \"x\"}");
+        QTest::newRow("wrong types") << QByteArray(
+            "{\"aesKeyText\": 5, \"providerHosts\": {\"openAI\": 1}, \"contact\": \"x\"}");
     }
 
     void malformedInputFallsBackToDefaults()

@@ -9,19 +9,19 @@ namespace {
 
 int createdCount = 0;
 
-const Provider<int> counterProvider{"counterProvider", [](Ref &) {
-                                       ++createdCount;
-                                       return std::make_shared<int>(createdCount);
-                                   }};
+const Provider<int> counterProvider {"counterProvider", [](Ref &) {
+                                         ++createdCount;
+                                         return std::make_shared<int>(createdCount);
+                                     }};
 
-const Provider<QString> mustOverrideProvider{"mustOverrideProvider", [](Ref &) -> std::shared_ptr<QString> {
-                                                 throw UnimplementedError(QStringLiteral("mustOverrideProvider must be overridden"));
-                                             }};
+const Provider<QString> mustOverrideProvider {
+    "mustOverrideProvider", [](Ref &) -> std::shared_ptr<QString> {
+        throw UnimplementedError(QStringLiteral("mustOverrideProvider must be overridden"));
+    }};
 
 // Depends on an entry that only a nested scope overrides.
-const Provider<QString> dependentProvider{"dependentProvider", [](Ref &ref) {
-                                              return std::make_shared<QString>(*ref.read(mustOverrideProvider) + "!");
-                                          }};
+const Provider<QString> dependentProvider {"dependentProvider",
+    [](Ref &ref) { return std::make_shared<QString>(*ref.read(mustOverrideProvider) + "!"); }};
 
 } // namespace
 
@@ -45,7 +45,8 @@ private Q_SLOTS:
     {
         ProviderContainer root;
         const auto fromRoot = root.read(counterProvider);
-        ProviderContainer child({overrideWithValue(mustOverrideProvider, std::make_shared<QString>("db"))}, &root);
+        ProviderContainer child(
+            {overrideWithValue(mustOverrideProvider, std::make_shared<QString>("db"))}, &root);
         QCOMPARE(child.read(counterProvider).get(), fromRoot.get());
         QCOMPARE(*child.read(dependentProvider), QStringLiteral("db!"));
         // Built inside the scope that can satisfy it, not in the root.
@@ -69,10 +70,10 @@ private Q_SLOTS:
     void invalidateRunsDisposersAndRebuilds()
     {
         int disposed = 0;
-        const Provider<int> disposable{"disposable", [&disposed](Ref &ref) {
-                                           ref.onDispose([&disposed] { ++disposed; });
-                                           return std::make_shared<int>(++createdCount);
-                                       }};
+        const Provider<int> disposable {"disposable", [&disposed](Ref &ref) {
+                                            ref.onDispose([&disposed] { ++disposed; });
+                                            return std::make_shared<int>(++createdCount);
+                                        }};
         ProviderContainer root;
         ProviderContainer child({}, &root);
         QCOMPARE(*root.read(disposable), 1);
@@ -84,20 +85,20 @@ private Q_SLOTS:
     void disposesInReverseCreationOrderOnDestruction()
     {
         QStringList order;
-        const Provider<int> a{"a", [&order](Ref &ref) {
-                                  ref.onDispose([&order] { order << "a"; });
-                                  return std::make_shared<int>(1);
-                              }};
-        const Provider<int> b{"b", [&order, &a](Ref &ref) {
-                                  (void)ref.read(a);
-                                  ref.onDispose([&order] { order << "b"; });
-                                  return std::make_shared<int>(2);
-                              }};
+        const Provider<int> a {"a", [&order](Ref &ref) {
+                                   ref.onDispose([&order] { order << "a"; });
+                                   return std::make_shared<int>(1);
+                               }};
+        const Provider<int> b {"b", [&order, &a](Ref &ref) {
+                                   (void)ref.read(a);
+                                   ref.onDispose([&order] { order << "b"; });
+                                   return std::make_shared<int>(2);
+                               }};
         {
             ProviderContainer root;
             (void)root.read(b);
         }
-        QCOMPARE(order, (QStringList{"b", "a"}));
+        QCOMPARE(order, (QStringList {"b", "a"}));
     }
 };
 

@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("zh")), AppLanguage::zh);
         QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("en_GB")), AppLanguage::en);
-        QCOMPARE(AppLocalizationSource::supportedLanguageCodes(), (QStringList{"en", "zh"}));
+        QCOMPARE(AppLocalizationSource::supportedLanguageCodes(), (QStringList {"en", "zh"}));
         try {
             (void)AppLocalizationSource::markerFor(QStringLiteral("fr_FR"));
             QFAIL("an unsupported locale must fail");
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nQtObject { property string text: qsTranslate(\"RouterErrorPage\", "
                           "\"Go to home page\") }",
-                          QUrl());
+            QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("text").toString(), QStringLiteral("返回首页"));

@@ -18,29 +18,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QVariantMap>("params");
         const QVariantMap none;
-        QTest::newRow("home") << "/" << "HomePage" << none;
-        QTest::newRow("result") << "/result" << "ResultPage" << none;
-        QTest::newRow("settings") << "/settings" << "SettingsPage" << none;
-        QTest::newRow("about") << "/settings/about-app" << "AboutAppPage" << none;
-        QTest::newRow("api configs") << "/settings/api-configs" << "ApiConfigListPage" << none;
-        QTest::newRow("new api config") << "/settings/api-configs/new" << "ApiConfigFormPage" << none;
-        QTest::newRow("edit api config") << "/settings/api-configs/c-7/edit" << "ApiConfigFormPage"
-                                         << QVariantMap{{"id", "c-7"}};
-        QTest::newRow("templates") << "/settings/templates" << "TemplateListPage" << none;
-        QTest::newRow("new template") << "/settings/templates/new" << "TemplateFormPage" << none;
-        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit" << "TemplateFormPage"
-                                       << QVariantMap{{"id", "builtin-1"}};
-        QTest::newRow("privacy") << "/settings/privacy-policy" << "PrivacyPolicyPage" << none;
-        QTest::newRow("agreement") << "/settings/user-agreement" << "UserAgreementPage" << none;
-        QTest::newRow("open source") << "/settings/open-source" << "OpenSourcePage" << none;
-        QTest::newRow("community") << "/settings/discussion-group" << "DiscussionGroupPage" << none;
-        QTest::newRow("ai apps") << "/settings/ai-app-manager" << "AIAppManagerPage" << none;
-        QTest::newRow("history") << "/history" << "HistoryListPage" << none;
-        QTest::newRow("history detail") << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0" << "HistoryDetailPage"
-                                        << QVariantMap{{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
-        QTest::newRow("encoded parameter") << "/history/a%20b" << "HistoryDetailPage" << QVariantMap{{"id", "a b"}};
-        QTest::newRow("trailing slash") << "/settings/" << "SettingsPage" << none;
-        QTest::newRow("query") << "/history?from=home" << "HistoryListPage" << none;
+        QTest::newRow("home") << "/"
+                              << "HomePage" << none;
+        QTest::newRow("result") << "/result"
+                                << "ResultPage" << none;
+        QTest::newRow("settings") << "/settings"
+                                  << "SettingsPage" << none;
+        QTest::newRow("about") << "/settings/about-app"
+                               << "AboutAppPage" << none;
+        QTest::newRow("api configs") << "/settings/api-configs"
+                                     << "ApiConfigListPage" << none;
+        QTest::newRow("new api config") << "/settings/api-configs/new"
+                                        << "ApiConfigFormPage" << none;
+        QTest::newRow("edit api config") << "/settings/api-configs/c-7/edit"
+                                         << "ApiConfigFormPage" << QVariantMap {{"id", "c-7"}};
+        QTest::newRow("templates") << "/settings/templates"
+                                   << "TemplateListPage" << none;
+        QTest::newRow("new template") << "/settings/templates/new"
+                                      << "TemplateFormPage" << none;
+        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit"
+                                       << "TemplateFormPage" << QVariantMap {{"id", "builtin-1"}};
+        QTest::newRow("privacy") << "/settings/privacy-policy"
+                                 << "PrivacyPolicyPage" << none;
+        QTest::newRow("agreement") << "/settings/user-agreement"
+                                   << "UserAgreementPage" << none;
+        QTest::newRow("open source") << "/settings/open-source"
+                                     << "OpenSourcePage" << none;
+        QTest::newRow("community") << "/settings/discussion-group"
+                                   << "DiscussionGroupPage" << none;
+        QTest::newRow("ai apps") << "/settings/ai-app-manager"
+                                 << "AIAppManagerPage" << none;
+        QTest::newRow("history") << "/history"
+                                 << "HistoryListPage" << none;
+        QTest::newRow("history detail")
+            << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"
+            << "HistoryDetailPage" << QVariantMap {{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
+        QTest::newRow("encoded parameter") << "/history/a%20b"
+                                           << "HistoryDetailPage" << QVariantMap {{"id", "a b"}};
+        QTest::newRow("trailing slash") << "/settings/"
+                                        << "SettingsPage" << none;
+        QTest::newRow("query") << "/history?from=home"
+                               << "HistoryListPage" << none;
     }
 
     void everyLocationOpensItsScreen()
@@ -85,19 +103,19 @@ private Q_SLOTS:
         QCOMPARE(AppRouter::templateEditPath("t1"), QStringLiteral("/settings/templates/t1/edit"));
         // What they build leads back to the screen with the id.
         QCOMPARE(RouteTable::match(AppRouter::templateEditPath("t1")).params.value("id").toString(),
-                 QStringLiteral("t1"));
+            QStringLiteral("t1"));
     }
 
     void stackOperations()
     {
         AppRouter router;
-        QCOMPARE(router.stack(), QStringList{"/"});
+        QCOMPARE(router.stack(), QStringList {"/"});
         QVERIFY(!router.pop());
 
         QSignalSpy pushed(&router, &AppRouter::pushed);
         router.push("/settings");
         router.push("/settings/templates/new");
-        QCOMPARE(router.stack(), (QStringList{"/", "/settings", "/settings/templates/new"}));
+        QCOMPARE(router.stack(), (QStringList {"/", "/settings", "/settings/templates/new"}));
         QCOMPARE(pushed.count(), 2);
         QVERIFY(router.canPop());
 
@@ -109,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(router.currentLocation(), QStringLiteral("/settings"));
 
         router.go("/history");
-        QCOMPARE(router.stack(), QStringList{"/history"});
+        QCOMPARE(router.stack(), QStringList {"/history"});
         QVERIFY(!router.canPop());
     }
 
@@ -119,9 +137,10 @@ private Q_SLOTS:
         auto *router = AppRouter::create(&engine, &engine);
         (void)engine.newQObject(router);
         engine.globalObject().setProperty("router", engine.newQObject(router));
-        engine.evaluate("var got = 'nothing';"
-                        "router.push('/settings/templates/new', function (value) { got = value });"
-                        "router.push('/settings/about-app', function (value) { got = 'no value: ' + value });");
+        engine.evaluate(
+            "var got = 'nothing';"
+            "router.push('/settings/templates/new', function (value) { got = value });"
+            "router.push('/settings/about-app', function (value) { got = 'no value: ' + value });");
         QVERIFY(router->pop());
         QCOMPARE(engine.globalObject().property("got").toString(), QStringLiteral("no value: undefined"));
         QVERIFY(router->pop(QVariant(true)));

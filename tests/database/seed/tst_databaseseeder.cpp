@@ -19,18 +19,19 @@ struct Fixture : TemporaryDatabase {
     {
         InstallationSettings settings;
         settings.hostedServiceApiKey = QStringLiteral("hosted-key");
-        DatabaseSeeder seeder(database->templateDao(), database->apiConfigDao(), settings,
-                              [this](const QString &key) {
-                                  ++encryptions;
-                                  return QStringLiteral("enc:") + QString::number(key.size());
-                              });
+        DatabaseSeeder seeder(
+            database->templateDao(), database->apiConfigDao(), settings, [this](const QString &key) {
+                ++encryptions;
+                return QStringLiteral("enc:") + QString::number(key.size());
+            });
         awaitTask(seeder.seedAll());
     }
 
     int count(const char *table)
     {
         return run([table](SQLite::Database &db) {
-            return db.execAndGet(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)).toStdString())
+            return db
+                .execAndGet(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)).toStdString())
                 .getInt();
         });
     }
@@ -63,7 +64,7 @@ private Q_SLOTS:
             if (row.isEnabled)
                 enabled << row.id;
         }
-        QCOMPARE(enabled, QStringList{"builtin-zevrin"});
+        QCOMPARE(enabled, QStringList {"builtin-zevrin"});
         QCOMPARE(f.encryptions, 1); // only the hosted key, never stored in the clear
     }
 

@@ -34,11 +34,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("one paragraph over pieces") << QStringList {"Hel", "lo"} << QStringList {"Hello"};
         QTest::newRow("break inside a piece") << QStringList {"ab\ncd", "e"} << QStringList {"ab", "cde"};
-        QTest::newRow("break at a piece's end") << QStringList {"ab\n", "\n", "c"} << QStringList {"ab", "", "c"};
+        QTest::newRow("break at a piece's end")
+            << QStringList {"ab\n", "\n", "c"} << QStringList {"ab", "", "c"};
         QTest::newRow("trailing break opens a row") << QStringList {"ab\n"} << QStringList {"ab", ""};
         // Rows are cut at 8 characters here.
-        QTest::newRow("long paragraph cut") << QStringList {"0123456789", "abcdefg"}
-                                            << QStringList {"01234567", "89abcdef", "g"};
+        QTest::newRow("long paragraph cut")
+            << QStringList {"0123456789", "abcdefg"} << QStringList {"01234567", "89abcdef", "g"};
     }
 
     void rowsFollowParagraphsAndLength()

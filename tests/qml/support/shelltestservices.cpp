@@ -26,7 +26,8 @@ ShellTestServices::ShellTestServices(QObject *parent)
     scope_ = std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {
         overrideWithValue(settingsBoxProvider, box),
         overrideWithValue<ToastTimer>(toastTimerProvider, std::make_shared<FakeToastTimer>()),
-        overrideWithValue<MotionPreference>(motionPreferenceProvider, std::make_shared<FakeMotionPreference>()),
+        overrideWithValue<MotionPreference>(
+            motionPreferenceProvider, std::make_shared<FakeMotionPreference>()),
     });
 }
 
@@ -53,7 +54,8 @@ int ShellTestServices::toastTimeLeft() const
     return static_cast<int>(timer_->remaining()->count());
 }
 
-void ShellTestServices::showToast(int type, const QString &message, int durationMs, const QString &actionLabel)
+void ShellTestServices::showToast(
+    int type, const QString &message, int durationMs, const QString &actionLabel)
 {
     ToastController *controller = toasts_.get();
     if (!controller)

@@ -38,8 +38,8 @@ public:
 
     /// Any notice, as the controller's callers can make it: `durationMs` < 0 means the default,
     /// 0 stays until swiped; a non-empty `actionLabel` adds a button that counts its presses.
-    Q_INVOKABLE void showToast(int type, const QString &message, int durationMs = -1,
-                               const QString &actionLabel = QString());
+    Q_INVOKABLE void showToast(
+        int type, const QString &message, int durationMs = -1, const QString &actionLabel = QString());
     Q_INVOKABLE void showProgress(const QString &id, const QString &message, double progress);
     Q_INVOKABLE void updateProgress(const QString &id, double progress);
     Q_INVOKABLE int actionPresses() const { return actionPresses_; }

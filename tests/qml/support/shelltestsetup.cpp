@@ -1,8 +1,8 @@
 #include "shelltestsetup.h"
 
 #include "appfonts.h"
-#include "di/qmlscope.h"
 #include "apptheme.h"
+#include "di/qmlscope.h"
 #include "fakesystemcolorscheme.h"
 #include "onboardingtestservices.h"
 #include "shelltestservices.h"

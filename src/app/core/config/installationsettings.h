@@ -10,9 +10,9 @@ namespace quorvel {
 /// Every key of the file is optional; what is missing falls back to the documented default.
 /// Secrets (the AES key text, the hosted service's key) have no default.
 struct InstallationSettings {
-    QString aesKeyText;                  // empty: a per-user key is generated (see the crypto service)
+    QString aesKeyText; // empty: a per-user key is generated (see the crypto service)
     QString hostedServiceHost = QStringLiteral("https://api.zevrin.quorvel.app");
-    QString hostedServiceApiKey;         // empty: the hosted configuration is seeded without a key
+    QString hostedServiceApiKey; // empty: the hosted configuration is seeded without a key
     QHash<QString, QString> providerHosts; // keyed by provider name ("dashScope", …)
     QString updateServer = QStringLiteral("https://update.quorvel.app");
     QString contactEmail = QStringLiteral("support@quorvel.app");

@@ -31,8 +31,8 @@ ProviderContainer *ProviderContainer::owningScope(const ProviderBase &provider)
     return nullptr;
 }
 
-std::shared_ptr<void> ProviderContainer::readErased(const ProviderBase &provider,
-                                                    const std::function<std::shared_ptr<void>(Ref &)> &factory)
+std::shared_ptr<void> ProviderContainer::readErased(
+    const ProviderBase &provider, const std::function<std::shared_ptr<void>(Ref &)> &factory)
 {
     ProviderContainer *scope = owningScope(provider);
     if (!scope)
@@ -42,8 +42,8 @@ std::shared_ptr<void> ProviderContainer::readErased(const ProviderBase &provider
     return scope->create(provider, scope->overrides_.at(&provider));
 }
 
-std::shared_ptr<void> ProviderContainer::create(const ProviderBase &provider,
-                                                const std::function<std::shared_ptr<void>(Ref &)> &factory)
+std::shared_ptr<void> ProviderContainer::create(
+    const ProviderBase &provider, const std::function<std::shared_ptr<void>(Ref &)> &factory)
 {
     if (std::find(creating_.begin(), creating_.end(), &provider) != creating_.end())
         throw std::logic_error(std::string("Provider depends on itself: ") + provider.name);

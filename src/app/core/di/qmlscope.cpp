@@ -3,7 +3,6 @@
 #include "error/appexception.h"
 #include "logging/logcategories.h"
 
-
 namespace quorvel {
 
 namespace {
@@ -12,9 +11,9 @@ namespace {
 class QmlScopeHolder : public QObject {
 public:
     QmlScopeHolder(std::function<ProviderContainer *()> scope, QObject *parent)
-        : QObject(parent), scope_(std::move(scope))
-    {
-    }
+        : QObject(parent)
+        , scope_(std::move(scope))
+    { }
 
     [[nodiscard]] ProviderContainer *scope() const { return scope_ ? scope_() : nullptr; }
     void setScope(std::function<ProviderContainer *()> scope) { scope_ = std::move(scope); }
@@ -44,8 +43,8 @@ ProviderContainer *qmlScope(QQmlEngine *engine)
     return holder ? holder->scope() : nullptr;
 }
 
-QObject *qmlSingletonObject(QQmlEngine *engine, const char *providerName,
-                            const std::function<QObject *(ProviderContainer &)> &read)
+QObject *qmlSingletonObject(
+    QQmlEngine *engine, const char *providerName, const std::function<QObject *(ProviderContainer &)> &read)
 {
     ProviderContainer *scope = qmlScope(engine);
     if (!scope) {

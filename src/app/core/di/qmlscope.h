@@ -19,8 +19,8 @@ void setQmlScope(QQmlEngine &engine, std::function<ProviderContainer *()> scope)
 /// What a state holder's static `create()` returns: the provider's value in the engine's scope,
 /// kept in C++ ownership. Null, with a warning, when the engine has no scope yet or the value
 /// cannot be built there.
-[[nodiscard]] QObject *qmlSingletonObject(QQmlEngine *engine, const char *providerName,
-                                          const std::function<QObject *(ProviderContainer &)> &read);
+[[nodiscard]] QObject *qmlSingletonObject(
+    QQmlEngine *engine, const char *providerName, const std::function<QObject *(ProviderContainer &)> &read);
 
 template <class T> [[nodiscard]] T *qmlSingleton(QQmlEngine *engine, const Provider<T> &provider)
 {

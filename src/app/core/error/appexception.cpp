@@ -2,17 +2,17 @@
 
 namespace quorvel {
 
-AppException::AppException(const QString &message) : std::runtime_error(message.toStdString()) {}
+AppException::AppException(const QString &message)
+    : std::runtime_error(message.toStdString())
+{ }
 
 UnimplementedError::UnimplementedError(const QString &message)
     : std::logic_error(message.toStdString())
-{
-}
+{ }
 
 InvalidDataError::InvalidDataError(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{ }
 
 QString errorText(const std::exception &error)
 {

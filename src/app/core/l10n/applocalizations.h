@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QTranslator>
 #include <QtQml/qqmlregistration.h>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -53,7 +53,10 @@ public:
     [[nodiscard]] QString languageCode() const;
     void setLanguageCode(const QString &code);
     [[nodiscard]] bool isChinese() const { return language_ == AppLanguage::zh; }
-    [[nodiscard]] static QStringList supportedLanguageCodes() { return AppLocalizationSource::supportedLanguageCodes(); }
+    [[nodiscard]] static QStringList supportedLanguageCodes()
+    {
+        return AppLocalizationSource::supportedLanguageCodes();
+    }
 
 Q_SIGNALS:
     void languageChanged();

@@ -20,7 +20,7 @@ const QHash<QString, QUrl> &builtInPages()
     static const QHash<QString, QUrl> pages = [] {
         QHash<QString, QUrl> found;
         QDirIterator files(QStringLiteral(":/Quorvel"), {QStringLiteral("*Page.qml")}, QDir::Files,
-                           QDirIterator::Subdirectories);
+            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             const QString name = QFileInfo(path).completeBaseName();
@@ -34,7 +34,8 @@ const QHash<QString, QUrl> &builtInPages()
 
 } // namespace
 
-AppRouter::AppRouter(QObject *parent) : QObject(parent)
+AppRouter::AppRouter(QObject *parent)
+    : QObject(parent)
 {
     entries_.append({QString::fromLatin1(RouteTable::initialLocation), {}});
 }
@@ -106,13 +107,10 @@ void AppRouter::replace(const QString &location)
 QVariantMap AppRouter::match(const QString &location) const
 {
     const RouteMatch found = RouteTable::match(location);
-    return {{QStringLiteral("found"), found.found},
-            {QStringLiteral("location"), found.location},
-            {QStringLiteral("pattern"), found.pattern},
-            {QStringLiteral("page"), found.page},
-            {QStringLiteral("params"), found.params},
-            {QStringLiteral("query"), found.query},
-            {QStringLiteral("url"), found.found ? pageUrl(found.page) : QUrl()}};
+    return {{QStringLiteral("found"), found.found}, {QStringLiteral("location"), found.location},
+        {QStringLiteral("pattern"), found.pattern}, {QStringLiteral("page"), found.page},
+        {QStringLiteral("params"), found.params}, {QStringLiteral("query"), found.query},
+        {QStringLiteral("url"), found.found ? pageUrl(found.page) : QUrl()}};
 }
 
 QUrl AppRouter::pageUrl(const QString &pageName)

@@ -5,9 +5,9 @@
 #include <QHash>
 #include <QJSValue>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QUrl>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -55,9 +55,18 @@ public:
     /// empty when no screen of that name is built in (the navigator then shows a placeholder).
     Q_INVOKABLE QVariantMap match(const QString &location) const;
 
-    Q_INVOKABLE static QString historyDetailPath(const QString &id) { return RouteTable::historyDetailPath(id); }
-    Q_INVOKABLE static QString apiConfigEditPath(const QString &id) { return RouteTable::apiConfigEditPath(id); }
-    Q_INVOKABLE static QString templateEditPath(const QString &id) { return RouteTable::templateEditPath(id); }
+    Q_INVOKABLE static QString historyDetailPath(const QString &id)
+    {
+        return RouteTable::historyDetailPath(id);
+    }
+    Q_INVOKABLE static QString apiConfigEditPath(const QString &id)
+    {
+        return RouteTable::apiConfigEditPath(id);
+    }
+    Q_INVOKABLE static QString templateEditPath(const QString &id)
+    {
+        return RouteTable::templateEditPath(id);
+    }
 
     /// The QML file of a screen: a registered one, else `<pageName>.qml` found in the
     /// application's QML modules, else empty.

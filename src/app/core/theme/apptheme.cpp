@@ -17,7 +17,8 @@ SystemColorSchemeFactory &schemeFactory()
 } // namespace
 
 AppTheme::AppTheme(std::unique_ptr<SystemColorScheme> system, QObject *parent)
-    : QObject(parent), system_(std::move(system))
+    : QObject(parent)
+    , system_(std::move(system))
 {
     if (system_)
         connect(system_.get(), &SystemColorScheme::changed, this, [this] {
@@ -28,7 +29,7 @@ AppTheme::AppTheme(std::unique_ptr<SystemColorScheme> system, QObject *parent)
     setDarkness(dark_ ? 1.0 : 0.0);
     transition_.setDuration(transitionMs);
     connect(&transition_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setDarkness(value.toDouble()); });
+        [this](const QVariant &value) { setDarkness(value.toDouble()); });
 }
 
 AppTheme::~AppTheme() = default;
@@ -107,18 +108,14 @@ namespace {
 
 QVariantMap colorMap(const AppColorScheme &scheme)
 {
-    return {{QStringLiteral("primary"), scheme.primary},
-            {QStringLiteral("onPrimary"), scheme.onPrimary},
-            {QStringLiteral("secondary"), scheme.secondary},
-            {QStringLiteral("onSecondary"), scheme.onSecondary},
-            {QStringLiteral("error"), scheme.error},
-            {QStringLiteral("onError"), scheme.onError},
-            {QStringLiteral("errorContainer"), scheme.errorContainer},
-            {QStringLiteral("onErrorContainer"), scheme.onErrorContainer},
-            {QStringLiteral("surface"), scheme.surface},
-            {QStringLiteral("onSurface"), scheme.onSurface},
-            {QStringLiteral("surfaceContainerHighest"), scheme.surfaceContainerHighest},
-            {QStringLiteral("onSurfaceVariant"), scheme.onSurfaceVariant}};
+    return {{QStringLiteral("primary"), scheme.primary}, {QStringLiteral("onPrimary"), scheme.onPrimary},
+        {QStringLiteral("secondary"), scheme.secondary}, {QStringLiteral("onSecondary"), scheme.onSecondary},
+        {QStringLiteral("error"), scheme.error}, {QStringLiteral("onError"), scheme.onError},
+        {QStringLiteral("errorContainer"), scheme.errorContainer},
+        {QStringLiteral("onErrorContainer"), scheme.onErrorContainer},
+        {QStringLiteral("surface"), scheme.surface}, {QStringLiteral("onSurface"), scheme.onSurface},
+        {QStringLiteral("surfaceContainerHighest"), scheme.surfaceContainerHighest},
+        {QStringLiteral("onSurfaceVariant"), scheme.onSurfaceVariant}};
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 namespace quorvel {
 
-QtSystemColorScheme::QtSystemColorScheme(QObject *parent) : SystemColorScheme(parent), dark_(readSystemDark())
+QtSystemColorScheme::QtSystemColorScheme(QObject *parent)
+    : SystemColorScheme(parent)
+    , dark_(readSystemDark())
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -51,7 +53,8 @@ bool QtSystemColorScheme::readSystemDark()
 {
 #ifdef Q_OS_WIN
     const QSettings personalize(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
         QSettings::NativeFormat);
     return personalize.value(QStringLiteral("AppsUseLightTheme"), 1).toInt() == 0;
 #else

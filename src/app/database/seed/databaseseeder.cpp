@@ -8,12 +8,13 @@
 
 namespace quorvel {
 
-DatabaseSeeder::DatabaseSeeder(TemplateDao &templateDao, ApiConfigDao &apiConfigDao, InstallationSettings settings,
-                               ApiKeyEncryptor encryptKey)
-    : templateDao_(templateDao), apiConfigDao_(apiConfigDao), settings_(std::move(settings)),
-      encryptKey_(std::move(encryptKey))
-{
-}
+DatabaseSeeder::DatabaseSeeder(TemplateDao &templateDao, ApiConfigDao &apiConfigDao,
+    InstallationSettings settings, ApiKeyEncryptor encryptKey)
+    : templateDao_(templateDao)
+    , apiConfigDao_(apiConfigDao)
+    , settings_(std::move(settings))
+    , encryptKey_(std::move(encryptKey))
+{ }
 
 QCoro::Task<void> DatabaseSeeder::seedAll()
 {

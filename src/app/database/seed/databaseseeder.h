@@ -15,7 +15,7 @@ class TemplateDao;
 class DatabaseSeeder {
 public:
     DatabaseSeeder(TemplateDao &templateDao, ApiConfigDao &apiConfigDao, InstallationSettings settings,
-                   ApiKeyEncryptor encryptKey);
+        ApiKeyEncryptor encryptKey);
 
     /// Templates first, then API configurations; the first failure ends the seeding.
     [[nodiscard]] QCoro::Task<void> seedAll();

@@ -5,11 +5,11 @@
 #include "boxproviders.h"
 #include "boxstore.h"
 #include "connection/databaseconnection.h"
-#include "seed/databaseseeder.h"
 #include "error/appexception.h"
 #include "filelock.h"
 #include "logging/logcategories.h"
 #include "platform/platformproviders.h"
+#include "seed/databaseseeder.h"
 #include "settingskeys.h"
 
 #include <QCoroFuture>
@@ -25,10 +25,10 @@ namespace {
 
 // The first use of the database: opens and migrates the file, then fills empty tables.
 QCoro::Task<void> seedDatabase(std::shared_ptr<AppDatabase> database, InstallationSettings settings,
-                               std::shared_ptr<const AesCryptoService> crypto)
+    std::shared_ptr<const AesCryptoService> crypto)
 {
     DatabaseSeeder seeder(database->templateDao(), database->apiConfigDao(), std::move(settings),
-                          [crypto](const QString &key) { return crypto->encryptText(key); });
+        [crypto](const QString &key) { return crypto->encryptText(key); });
     co_await seeder.seedAll();
 }
 
@@ -38,7 +38,8 @@ void removeStaleLockFiles(const QString &boxDirectory)
         QDir dir(boxDirectory);
         if (!dir.exists())
             return;
-        const auto entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        const auto entries
+            = dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         for (const QFileInfo &entry : entries) {
             const QString path = entry.filePath();
             if (!path.endsWith(QStringLiteral(".lock")))
@@ -64,7 +65,7 @@ void removeStaleLockFiles(const QString &boxDirectory)
 
 } // namespace
 
-const Provider<DatabaseSeedStep> databaseSeedStepProvider{
+const Provider<DatabaseSeedStep> databaseSeedStepProvider {
     "databaseSeedStepProvider", [](Ref &ref) {
         const auto settings = ref.read(installationSettingsProvider);
         const std::shared_ptr<const AesCryptoService> crypto = ref.read(aesCryptoServiceProvider);
@@ -84,8 +85,8 @@ AppBootstrapper::Services AppBootstrapper::servicesFrom(ProviderContainer &conta
 
 namespace {
 
-QCoro::Task<std::shared_ptr<Box>> prepareAndOpen(BoxStore &store, QString boxDirectory, QString name,
-                                                QFuture<bool> prepared)
+QCoro::Task<std::shared_ptr<Box>> prepareAndOpen(
+    BoxStore &store, QString boxDirectory, QString name, QFuture<bool> prepared)
 {
     const bool created = co_await prepared;
     if (!created)
@@ -99,8 +100,8 @@ QCoro::Task<std::shared_ptr<Box>> prepareAndOpen(BoxStore &store, QString boxDir
 
 // Plain entry point: GCC 12 miscompiles lambdas and locals held across co_await in some coroutine
 // bodies, so the directory work is started here and only awaited in the coroutine.
-QCoro::Task<std::shared_ptr<Box>> openSettingsBox(BoxStore &store, const StandardDirectories &directories,
-                                                 QString name)
+QCoro::Task<std::shared_ptr<Box>> openSettingsBox(
+    BoxStore &store, const StandardDirectories &directories, QString name)
 {
     const auto support = directories.applicationSupport();
     if (!support) {
@@ -128,7 +129,8 @@ QCoro::Task<AppBootstrapResult> AppBootstrapper::bootstrap()
     const auto directories = services_.directories;
     const auto seed = services_.seed;
 
-    auto settingsBox = co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::appSettingsUi));
+    auto settingsBox
+        = co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::appSettingsUi));
     co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::aiAppLauncherState));
     co_await store->openBox(QString::fromLatin1(BoxNames::aiAppEnabledStates));
     co_await openSettingsBox(*store, *directories, QString::fromLatin1(BoxNames::versionUpdateState));
@@ -136,7 +138,7 @@ QCoro::Task<AppBootstrapResult> AppBootstrapper::bootstrap()
     auto database = std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(directories));
     co_await seed(database);
 
-    co_return AppBootstrapResult{.settingsBox = std::move(settingsBox), .database = std::move(database)};
+    co_return AppBootstrapResult {.settingsBox = std::move(settingsBox), .database = std::move(database)};
 }
 
 QFuture<AppBootstrapResult> startBootstrap(AppBootstrapper::Services services)
@@ -145,7 +147,7 @@ QFuture<AppBootstrapResult> startBootstrap(AppBootstrapper::Services services)
     promise->start();
     auto future = promise->future();
     [](std::shared_ptr<QPromise<AppBootstrapResult>> promise,
-       AppBootstrapper::Services services) -> QCoro::Task<void> {
+        AppBootstrapper::Services services) -> QCoro::Task<void> {
         try {
             AppBootstrapper bootstrapper(std::move(services));
             promise->addResult(co_await bootstrapper.bootstrap());

@@ -36,7 +36,9 @@ public:
         DatabaseSeedStep seed;
     };
 
-    explicit AppBootstrapper(Services services) : services_(std::move(services)) {}
+    explicit AppBootstrapper(Services services)
+        : services_(std::move(services))
+    { }
 
     /// Reads the services the bootstrap needs from a container scope.
     [[nodiscard]] static Services servicesFrom(ProviderContainer &container);
@@ -48,14 +50,14 @@ private:
 };
 
 /// Prepares the box directory (removing stale lock files) and opens the box `name`.
-[[nodiscard]] QCoro::Task<std::shared_ptr<Box>> openSettingsBox(BoxStore &store, const StandardDirectories &directories,
-                                                               QString name);
+[[nodiscard]] QCoro::Task<std::shared_ptr<Box>> openSettingsBox(
+    BoxStore &store, const StandardDirectories &directories, QString name);
 
 /// Starts a bootstrap without waiting for it; the future carries its result or its failure.
 [[nodiscard]] QFuture<AppBootstrapResult> startBootstrap(AppBootstrapper::Services services);
 
 /// The pending bootstrap handed from the entry point to the init state holder; absent by default.
-inline const Provider<std::optional<QFuture<AppBootstrapResult>>> bootstrapResultFutureProvider{
+inline const Provider<std::optional<QFuture<AppBootstrapResult>>> bootstrapResultFutureProvider {
     "bootstrapResultFutureProvider",
     [](Ref &) { return std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(); }};
 

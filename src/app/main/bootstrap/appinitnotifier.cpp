@@ -22,7 +22,8 @@ AppInitState AppInitState::copyWith(Status newStatus, Patch patch) const
 }
 
 AppInitNotifier::AppInitNotifier(ProviderContainer &scope)
-    : scope_(scope), pending_(*scope.read(bootstrapResultFutureProvider))
+    : scope_(scope)
+    , pending_(*scope.read(bootstrapResultFutureProvider))
 {
     QTimer::singleShot(0, this, [this] { initialise(); });
 }
@@ -38,8 +39,8 @@ QCoro::Task<void> AppInitNotifier::initialise()
     QPointer<AppInitNotifier> self(this);
     setState(state_.copyWith(AppInitState::Status::loading, {.clearError = true}));
     try {
-        QFuture<AppBootstrapResult> future =
-            pending_ ? *pending_ : startBootstrap(AppBootstrapper::servicesFrom(scope_));
+        QFuture<AppBootstrapResult> future
+            = pending_ ? *pending_ : startBootstrap(AppBootstrapper::servicesFrom(scope_));
         AppBootstrapResult result = co_await future;
         if (self)
             setState(state_.copyWith(AppInitState::Status::ready, {.result = std::move(result)}));
@@ -48,7 +49,8 @@ QCoro::Task<void> AppInitNotifier::initialise()
             setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
     } catch (...) {
         if (self)
-            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = QStringLiteral("Unknown error")}));
+            setState(state_.copyWith(
+                AppInitState::Status::error, {.errorMessage = QStringLiteral("Unknown error")}));
     }
 }
 

@@ -61,7 +61,7 @@ private:
     AppInitState state_;
 };
 
-inline const Provider<AppInitNotifier> appInitProvider{
+inline const Provider<AppInitNotifier> appInitProvider {
     "appInitProvider", [](Ref &ref) { return std::make_shared<AppInitNotifier>(ref.container()); }};
 
 } // namespace quorvel

@@ -10,9 +10,9 @@
 namespace quorvel {
 
 AppScope::AppScope(std::unique_ptr<ProviderContainer> container, QObject *parent)
-    : QObject(parent), container_(std::move(container))
-{
-}
+    : QObject(parent)
+    , container_(std::move(container))
+{ }
 
 AppScope::~AppScope()
 {
@@ -35,8 +35,8 @@ AppScope *AppScope::gateScope()
     if (state.status != AppInitState::Status::ready || !state.result)
         return nullptr;
     auto nested = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{overrideWithValue(appDatabaseProvider, state.result->database),
-                                      overrideWithValue(settingsBoxProvider, state.result->settingsBox)},
+        std::vector<ProviderOverride> {overrideWithValue(appDatabaseProvider, state.result->database),
+            overrideWithValue(settingsBoxProvider, state.result->settingsBox)},
         container_.get());
     gateScope_ = new AppScope(std::move(nested));
     QQmlEngine::setObjectOwnership(gateScope_, QQmlEngine::CppOwnership);

@@ -1,8 +1,8 @@
 #include "hometestservices.h"
 
 #include "apiconfigproviders.h"
-#include "appmain.h"
 #include "appinitnotifier.h"
+#include "appmain.h"
 #include "appscope.h"
 #include "fakeplatformservices.h"
 #include "platform/platformproviders.h"
@@ -49,7 +49,6 @@ QCoro::Task<int> countHistories(std::shared_ptr<HistoryRepository> repository)
         co_return -1;
     }
 }
-
 
 } // namespace
 

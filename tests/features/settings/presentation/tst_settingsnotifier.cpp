@@ -23,7 +23,7 @@ private:
     std::unique_ptr<ProviderContainer> scope() const
     {
         return std::make_unique<ProviderContainer>(
-            std::vector<ProviderOverride>{overrideWithValue(settingsBoxProvider, box_)});
+            std::vector<ProviderOverride> {overrideWithValue(settingsBoxProvider, box_)});
     }
 
 private Q_SLOTS:
@@ -48,7 +48,7 @@ private Q_SLOTS:
         awaitTask(box_->put(QString::fromLatin1(SettingsKeys::locale), QStringLiteral("en")));
         auto container = scope();
         auto notifier = container->read(settingsProvider);
-        QCOMPARE(notifier->state(), (AppSettings{.themeMode = ThemeModeSetting::dark, .locale = "en"}));
+        QCOMPARE(notifier->state(), (AppSettings {.themeMode = ThemeModeSetting::dark, .locale = "en"}));
         QCOMPARE(notifier->themeModeName(), QStringLiteral("dark"));
         // One holder for the scope's whole life.
         QCOMPARE(container->read(settingsProvider), notifier);
@@ -69,15 +69,16 @@ private Q_SLOTS:
         const SettingsRepository repository(box_);
         std::optional<AppSettings> storedWhenShown;
         connect(notifier.get(), &SettingsNotifier::stateChanged, this,
-                [&] { storedWhenShown = repository.getSettings(); });
+            [&] { storedWhenShown = repository.getSettings(); });
 
         if (theme)
             awaitTask(notifier->setThemeMode(ThemeModeSetting::light));
         else
             awaitTask(notifier->setLocale(QStringLiteral("en")));
 
-        const AppSettings expected = theme ? AppSettings{.themeMode = ThemeModeSetting::light, .locale = "zh"}
-                                           : AppSettings{.themeMode = ThemeModeSetting::system, .locale = "en"};
+        const AppSettings expected = theme
+            ? AppSettings {.themeMode = ThemeModeSetting::light, .locale = "zh"}
+            : AppSettings {.themeMode = ThemeModeSetting::system, .locale = "en"};
         QCOMPARE(notifier->state(), expected);
         QVERIFY(storedWhenShown.has_value());
         QCOMPARE(*storedWhenShown, expected);

@@ -1,7 +1,7 @@
 #include "aiapplistnotifier.h"
 
-#include "di/qmlscope.h"
 #include "aiappproviders.h"
+#include "di/qmlscope.h"
 
 #include "aiapprepository.h"
 

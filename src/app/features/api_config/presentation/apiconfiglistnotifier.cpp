@@ -1,7 +1,7 @@
 #include "apiconfiglistnotifier.h"
 
-#include "di/qmlscope.h"
 #include "apiconfigproviders.h"
+#include "di/qmlscope.h"
 
 #include "apiconfigusecases.h"
 #include "error/appexception.h"

@@ -26,9 +26,9 @@ public:
     static MotionSettings *create(QQmlEngine *engine, QJSEngine *);
 
     explicit MotionSettings(std::shared_ptr<MotionPreference> preference, QObject *parent = nullptr)
-        : QObject(parent), reduceMotion_(preference && preference->reduceMotion())
-    {
-    }
+        : QObject(parent)
+        , reduceMotion_(preference && preference->reduceMotion())
+    { }
 
     [[nodiscard]] bool reduceMotion() const { return reduceMotion_; }
 
@@ -36,8 +36,7 @@ private:
     bool reduceMotion_;
 };
 
-inline const Provider<MotionSettings> motionSettingsProvider{
-    "motionSettingsProvider",
+inline const Provider<MotionSettings> motionSettingsProvider {"motionSettingsProvider",
     [](Ref &ref) { return std::make_shared<MotionSettings>(ref.read(motionPreferenceProvider)); }};
 
 } // namespace quorvel

@@ -6,7 +6,8 @@
 
 namespace quorvel {
 
-VerticalDragArea::VerticalDragArea(QQuickItem *parent) : QQuickItem(parent)
+VerticalDragArea::VerticalDragArea(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setKeepMouseGrab(false);

@@ -4,9 +4,9 @@
 
 namespace quorvel {
 
-BackdropRegion::BackdropRegion(QQuickItem *parent) : QQuickItem(parent)
-{
-}
+BackdropRegion::BackdropRegion(QQuickItem *parent)
+    : QQuickItem(parent)
+{ }
 
 void BackdropRegion::setBackdrop(QQuickItem *backdrop)
 {
@@ -28,7 +28,8 @@ void BackdropRegion::setMargin(qreal margin)
 
 QQuickItem *BackdropRegion::findBackdropOwner(const QQuickItem *item)
 {
-    for (QQuickItem *ancestor = item ? item->parentItem() : nullptr; ancestor; ancestor = ancestor->parentItem()) {
+    for (QQuickItem *ancestor = item ? item->parentItem() : nullptr; ancestor;
+         ancestor = ancestor->parentItem()) {
         const QVariant published = ancestor->property("glassBackdrop");
         if (published.isValid() && published.value<QQuickItem *>())
             return ancestor;

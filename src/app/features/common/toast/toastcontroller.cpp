@@ -56,10 +56,12 @@ void ToastController::showAction(const QString &message, ToastAction action, Toa
 void ToastController::showActionNotice(
     const QString &message, const QString &actionLabel, int durationMs, const QJSValue &onPressed)
 {
-    showAction(message, ToastAction(actionLabel, [onPressed]() mutable {
-        if (onPressed.isCallable())
-            onPressed.call();
-    }),
+    showAction(message,
+        ToastAction(actionLabel,
+            [onPressed]() mutable {
+                if (onPressed.isCallable())
+                    onPressed.call();
+            }),
         ToastType::normal, std::chrono::milliseconds(durationMs));
 }
 

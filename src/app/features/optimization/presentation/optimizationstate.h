@@ -73,7 +73,8 @@ public:
             && originalPrompt_ == other.originalPrompt_ && errorMessage_ == other.errorMessage_
             && currentTab_ == other.currentTab_ && selectedApiConfigId_ == other.selectedApiConfigId_
             && selectedTemplateId_ == other.selectedTemplateId_ && startTime_ == other.startTime_
-            && networkResponseTime_ == other.networkResponseTime_ && currentDuration_ == other.currentDuration_;
+            && networkResponseTime_ == other.networkResponseTime_
+            && currentDuration_ == other.currentDuration_;
     }
 
     friend bool operator==(const OptimizationState &, const OptimizationState &) = default;

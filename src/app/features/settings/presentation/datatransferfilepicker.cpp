@@ -1,7 +1,7 @@
 #include "datatransferfilepicker.h"
 
-#include "di/qmlscope.h"
 #include "datatransferproviders.h"
+#include "di/qmlscope.h"
 
 #include <QCoroFuture>
 #include <QMetaMethod>

@@ -1,7 +1,7 @@
 #include "datatransfernotifier.h"
 
-#include "di/qmlscope.h"
 #include "datatransferproviders.h"
+#include "di/qmlscope.h"
 
 #include "datatransferusecases.h"
 #include "error/appexception.h"

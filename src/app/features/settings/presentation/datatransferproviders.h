@@ -26,7 +26,8 @@ inline const Provider<DataTransferRepository> dataTransferRepositoryProvider {
 
 /// The screen's folder and file dialogs answer this one's requests.
 inline const Provider<DataTransferFilePicker> dataTransferFilePickerProvider {
-    "dataTransferFilePickerProvider", [](Ref &) { return std::make_shared<DataTransferFilePicker>(nullptr); }};
+    "dataTransferFilePickerProvider",
+    [](Ref &) { return std::make_shared<DataTransferFilePicker>(nullptr); }};
 
 inline const Provider<BackupFilePicker> backupFilePickerProvider {"backupFilePickerProvider",
     [](Ref &ref) -> std::shared_ptr<BackupFilePicker> { return ref.read(dataTransferFilePickerProvider); }};

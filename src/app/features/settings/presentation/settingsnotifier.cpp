@@ -13,8 +13,8 @@ namespace {
 
 // The stored value is the state's truth: once it is written, the state follows even if the
 // notifier's caller went away. The notifier itself lives as long as its scope.
-QCoro::Task<void> saveThenApply(std::shared_ptr<SettingsRepository> repository, QPointer<SettingsNotifier> notifier,
-                                ThemeModeSetting mode, std::function<void(AppSettings)> apply)
+QCoro::Task<void> saveThenApply(std::shared_ptr<SettingsRepository> repository,
+    QPointer<SettingsNotifier> notifier, ThemeModeSetting mode, std::function<void(AppSettings)> apply)
 {
     co_await repository->saveThemeMode(mode);
     if (notifier)
@@ -22,8 +22,7 @@ QCoro::Task<void> saveThenApply(std::shared_ptr<SettingsRepository> repository, 
 }
 
 QCoro::Task<void> saveLocaleThenApply(std::shared_ptr<SettingsRepository> repository,
-                                      QPointer<SettingsNotifier> notifier, QString code,
-                                      std::function<void(AppSettings)> apply)
+    QPointer<SettingsNotifier> notifier, QString code, std::function<void(AppSettings)> apply)
 {
     co_await repository->saveLocale(code);
     if (notifier)
@@ -33,9 +32,10 @@ QCoro::Task<void> saveLocaleThenApply(std::shared_ptr<SettingsRepository> reposi
 } // namespace
 
 SettingsNotifier::SettingsNotifier(std::shared_ptr<SettingsRepository> repository, QObject *parent)
-    : QObject(parent), repository_(std::move(repository)), state_(repository_->getSettings())
-{
-}
+    : QObject(parent)
+    , repository_(std::move(repository))
+    , state_(repository_->getSettings())
+{ }
 
 SettingsNotifier::~SettingsNotifier() = default;
 
@@ -46,8 +46,8 @@ QCoro::Task<void> SettingsNotifier::setThemeMode(ThemeModeSetting mode)
 
 QCoro::Task<void> SettingsNotifier::setLocale(QString code)
 {
-    return saveLocaleThenApply(repository_, this, std::move(code),
-                               [this](AppSettings next) { setState(std::move(next)); });
+    return saveLocaleThenApply(
+        repository_, this, std::move(code), [this](AppSettings next) { setState(std::move(next)); });
 }
 
 QCoro::QmlTask SettingsNotifier::setThemeModeNamed(const QString &name)
