@@ -294,7 +294,7 @@ private slots:
 
         // The database worker is held, so every operation is still waiting when the repository goes.
         QSemaphore release;
-        QFuture<void> held = testing::holdWorker(*f_->database, release);
+        QFuture<void> held = f_->holdWorker(release);
         QCoro::Task<QStringList> pending = operation == "list" ? namesFrom(repo().getAllApps())
             : operation == "toggleBuiltin"                     ? noNames(repo().toggleAppEnabled(kimi))
             : operation == "toggleCustom"
@@ -304,7 +304,7 @@ private slots:
         f_->repository.reset();
         QVERIFY(!repository);
         release.release();
-        testing::await(held);
+        test::await(held);
 
         const QStringList names = awaitTask(std::move(pending));
         if (operation == "list")
