@@ -2,7 +2,7 @@
 # C++ formatted by .clang-format, includes and QML imports within their layers, and (behind
 # QUORVEL_CHECK_QMLLINT) qmllint over every QML module.
 
-option(QUORVEL_CHECK_QMLLINT "Run qmllint over every QML module as part of the test suite" OFF)
+option(QUORVEL_CHECK_QMLLINT "Run qmllint over every QML module as part of the test suite" ON)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

@@ -11,7 +11,13 @@ import Quorvel.ApiConfig
 // offers to add one, and copying the result.
 QtObject {
     function enabledConfigs() {
-        return ApiConfigListNotifier.configs.filter(config => config.isEnabled)
+        const configs = ApiConfigListNotifier.configs
+        const enabled = []
+        for (let i = 0; i < configs.length; ++i) {
+            if (configs[i].isEnabled)
+                enabled.push(configs[i])
+        }
+        return enabled
     }
 
     function showNoConfigNotice() {

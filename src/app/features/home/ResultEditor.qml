@@ -54,7 +54,8 @@ Item {
         stream.following = false
         _replace(OptimizationNotifier.state.optimizedPrompt, false)
         _streamShown = false
-        Qt.callLater(() => flick.contentY = Math.max(0, flick.contentHeight - flick.height))
+        const later = Qt.callLater
+        later(() => flick.contentY = Math.max(0, flick.contentHeight - flick.height))
     }
 
     function _userActivity() {

@@ -11,7 +11,7 @@ Item {
 
     readonly property optimizationState run: OptimizationNotifier.view
     readonly property bool showsResult: run.hasResult || run.isRunning
-    readonly property Item resultEditor: card.visible ? editorLoader.item : null
+    readonly property Item resultEditor: card.visible ? editorLoader.item as Item : null
     // The user edited the text.
     signal changed(string text)
 

@@ -21,8 +21,9 @@ Item {
     anchors.centerIn: parent
 
     function pick(id) {
-        if (typeof picked === "function")
-            picked(id)
+        const callback = picked
+        if (typeof callback === "function")
+            callback(id)
         AnimatedDialog.close(id)
     }
 

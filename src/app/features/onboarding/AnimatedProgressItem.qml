@@ -72,9 +72,12 @@ Item {
         }
     }
 
-    NumberAnimation on entrance {
+    NumberAnimation {
+        target: item
+        property: "entrance"
         from: 0
         to: 1
         duration: 400
+        running: true
     }
 }

@@ -46,11 +46,10 @@ FocusScope {
         }]
     readonly property string upgradeLabel: qsTr("Optimize Prompt")
     readonly property string resultTitle: qsTr("Optimized Copy")
-    readonly property string improvedPrompt: [
-        qsTr("Write 3 viral promotional copies for a [Smart Portable Thermos] suitable for short videos, requirements:"),
-        qsTr("  - Youthful, visual, and conversational style"),
-        qsTr("  - Highlight three key features: 24-hour insulation, lightweight & leak-proof, high aesthetics"),
-        qsTr("  - Each within 90 words, with emotional hooks, ready to publish")].join("\n")
+    readonly property string improvedPrompt: qsTr("Write 3 viral promotional copies for a [Smart Portable Thermos] suitable for short videos, requirements:")
+                                              + "\n" + qsTr("  - Youthful, visual, and conversational style")
+                                              + "\n" + qsTr("  - Highlight three key features: 24-hour insulation, lightweight & leak-proof, high aesthetics")
+                                              + "\n" + qsTr("  - Each within 90 words, with emotional hooks, ready to publish")
     readonly property var bars: [{
             "label": qsTr("24h Insulation"),
             "color": "#FF9800"
@@ -172,7 +171,8 @@ FocusScope {
         target: sheet.Window.window
         enabled: !sheet._firstFrameSeen || sheet._scrollPending
         function onAfterAnimating() {
-            Qt.callLater(sheet._scrollAfterLayout)
+            const later = Qt.callLater
+            later(sheet._scrollAfterLayout)
         }
     }
 

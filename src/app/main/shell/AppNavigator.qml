@@ -17,7 +17,8 @@ StackView {
     readonly property int transitionDuration: 300
 
     function _page(location, canGoBack) {
-        const found = AppRouter.match(location)
+        // A plain object: the type tools cannot see into the router's QVariantMap.
+        const found = Object.assign({}, AppRouter.match(location))
         if (!found.found)
             return [errorPage, {
                         "canGoBack": canGoBack,

@@ -115,7 +115,7 @@ GlassScaffold {
                     RippleListTile {
                         required property string modelData
                         required property int index
-                        title: AppRouter.match(modelData).page
+                        title: Object.assign({}, AppRouter.match(modelData)).page
                         subtitle: modelData
                         showChevron: true
                         onTap: AppRouter.push(modelData)

@@ -7,7 +7,7 @@ Item {
     id: entrance
 
     // Anything with a 0..1 `value`, usually an AnimationController owned by the screen.
-    required property QtObject controller
+    required property AnimationController controller
     property real startFraction: 0
     default property Item child
 

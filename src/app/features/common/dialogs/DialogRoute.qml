@@ -39,8 +39,9 @@ FocusScope {
             return
         closing = true
         // The caller learns the outcome at once; the dialog still animates away.
-        if (typeof closedCallback === "function")
-            closedCallback(value)
+        const callback = closedCallback
+        if (typeof callback === "function")
+            callback(value)
         animation.stop()
         animation.from = progress
         animation.to = 0

@@ -16,7 +16,7 @@ Item {
     readonly property bool active: region.effectiveBackdrop !== null && region.inWindow && sigma > 0 && width > 0
                                    && height > 0
     readonly property alias effectiveBackdrop: region.effectiveBackdrop
-    readonly property Item shared: {
+    readonly property BackdropBlurLayer shared: {
         const owner = region.backdropOwner
         return owner && sigma > 0 && typeof owner.blurredBackdrop === "function" ? owner.blurredBackdrop(sigma) : null
     }

@@ -6,6 +6,8 @@ import Qt5Compat.GraphicalEffects
 // `output` has the reduced size; `downsample` logical pixels make one of its pixels.
 Item {
     id: layer
+    // Whole pixels: the source's texture is sized in integers.
+    readonly property var _textureSize: Qt.size(Math.round(width), Math.round(height))
 
     property Item source: null
     property rect sourceRect: Qt.rect(0, 0, 0, 0)
@@ -33,7 +35,7 @@ Item {
         live: true
         sourceItem: layer.source
         sourceRect: layer.sourceRect
-        textureSize: Qt.size(layer.width, layer.height)
+        textureSize: layer._textureSize
         smooth: true
     }
 

@@ -24,6 +24,13 @@ Item {
     objectName: "glassAppBar"
 
     onLeadingChanged: if (leading) leading.parent = leadingSlot
+    onActionsChanged: _placeActions()
+    Component.onCompleted: _placeActions()
+
+    function _placeActions() {
+        for (let i = 0; i < actions.length; ++i)
+            actions[i].parent = actionRow
+    }
 
     Item {
         id: leadingSlot
@@ -63,6 +70,5 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        children: bar.actions
     }
 }

@@ -30,7 +30,8 @@ class OptimizationStateView {
     Q_PROPERTY(bool hasSelectedTemplate READ hasSelectedTemplate CONSTANT)
     Q_PROPERTY(QDateTime startTime READ startTime CONSTANT)
     Q_PROPERTY(QDateTime networkResponseTime READ networkResponseTime CONSTANT)
-    Q_PROPERTY(qint64 currentDurationMs READ currentDurationMs CONSTANT)
+    /// A number for QML, whose type tools do not know qint64.
+    Q_PROPERTY(double currentDurationMs READ currentDurationMs CONSTANT)
 
 public:
     OptimizationStateView() = default;
@@ -64,7 +65,10 @@ public:
     {
         return state_.networkResponseTime().value_or(QDateTime());
     }
-    [[nodiscard]] qint64 currentDurationMs() const { return state_.currentDuration().count(); }
+    [[nodiscard]] double currentDurationMs() const
+    {
+        return static_cast<double>(state_.currentDuration().count());
+    }
 
     [[nodiscard]] const OptimizationState &state() const { return state_; }
 
