@@ -46,6 +46,9 @@ void HttpExchange::send(QNetworkAccessManager &network)
     connect(request_.cancellation.state(), &CancellationState::cancelled, this, &HttpExchange::onCancelled);
 
     QNetworkRequest networkRequest(request_.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+        request_.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                 : QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request_.headers))
         networkRequest.setRawHeader(name, value);
     reply_ = network.sendCustomRequest(networkRequest, request_.method, request_.body);
@@ -117,9 +120,11 @@ void HttpExchange::onHead()
     if (!status.isValid())
         return;
     statusCode_ = status.toInt();
+    const bool redirect = statusCode_ >= 300 && statusCode_ < 400;
     // A redirect that is being followed reports its own head before the final one.
-    if (statusCode_ >= 300 && statusCode_ < 400 && !reply_->isFinished())
+    if (redirect && request_.followRedirects && !reply_->isFinished())
         return;
+    redirected_ = redirect && !request_.followRedirects;
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
     arm(request_.timeouts.receive);
 }
@@ -251,6 +256,9 @@ HttpError HttpExchange::statusError() const
     if (!reason.isEmpty())
         message += u' ' + reason;
     message += QStringLiteral(" from ") + host();
+    if (redirected_)
+        return HttpError(
+            HttpError::Kind::Status, message + QStringLiteral(": redirects are not followed"), statusCode_);
     const QString detail = errorMessageFromBody(errorBody_);
     if (!detail.isEmpty())
         message += QStringLiteral(": ") + detail;

@@ -37,6 +37,10 @@ struct HttpRequest {
     HttpTimeouts timeouts;
     /// Text that must never reach an error message (the API key); replaced by "***" where it appears.
     QString secret;
+    /// Off for every request that carries a key or a prompt: a redirect then fails the request and
+    /// nothing is sent to another origin. On, redirects go only to http or https and never from
+    /// https to http.
+    bool followRedirects = false;
     CancellationToken cancellation;
 };
 
@@ -117,6 +121,7 @@ private:
     QTimer deadline_;
     Phase phase_ = Phase::Sending;
     int statusCode_ = 0;
+    bool redirected_ = false;
     QByteArray pending_;
     QByteArray errorBody_;
     std::optional<HttpError> failure_;

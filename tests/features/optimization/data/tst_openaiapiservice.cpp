@@ -187,6 +187,42 @@ private slots:
         QVERIFY2(!result.error.contains(apiKey), qPrintable(result.error));
     }
 
+    // The key and the prompt never go to another origin: a redirect fails the run.
+    void redirect_isNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("301") << 301 << QByteArray("Moved Permanently");
+        QTest::newRow("302") << 302 << QByteArray("Found");
+        QTest::newRow("307") << 307 << QByteArray("Temporary Redirect");
+        QTest::newRow("308") << 308 << QByteArray("Permanent Redirect");
+    }
+
+    void redirect_isNotFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reason);
+
+        FakeHttpServer elsewhere;
+        elsewhere.enqueue(HttpScript::events({sseEvent("stolen"), "data: [DONE]\n\n"}));
+        FakeHttpServer server;
+        HttpScript redirect(status, reason);
+        redirect.header(
+            "Location", elsewhere.url(QStringLiteral("/v1/chat/completions")).toString().toUtf8());
+        redirect.body("");
+        server.enqueue(redirect);
+        const StreamResult result = run(server);
+
+        QVERIFY(result.failed);
+        QVERIFY(result.pieces.isEmpty());
+        const QString expected
+            = QStringLiteral("HTTP %1 %2 from %3: redirects are not followed")
+                  .arg(status)
+                  .arg(QString::fromLatin1(reason), server.host().mid(QStringLiteral("http://").size()));
+        QCOMPARE(result.error.mid(result.error.indexOf(QStringLiteral("HTTP"))), expected);
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
     void timeouts_data()
     {
         QTest::addColumn<bool>("headArrives");

@@ -24,6 +24,8 @@ QCoro::Task<std::optional<QuorvelVersion>> VersionRepository::fetchLatestVersion
     HttpRequest request;
     request.url = endpoint();
     request.timeouts = timeouts_;
+    // The check sends no secret: a moved update server is followed (http and https only).
+    request.followRedirects = true;
     return fetch(network_, std::move(request));
 }
 
