@@ -39,6 +39,7 @@ private slots:
     void init();
 
     void readsTheEntryOfA200Answer();
+    void followsAMovedServer();
     void anythingElseGivesNone_data();
     void anythingElseGivesNone();
     void silentServerTimesOut();
@@ -74,6 +75,23 @@ void TestVersionRepository::readsTheEntryOfA200Answer()
     QCOMPARE(server_->requests().size(), 1);
     QCOMPARE(server_->requests()[0].method, QByteArray("GET"));
     QCOMPARE(server_->requests()[0].path, QByteArray("/api/version"));
+}
+
+// The check sends no secret, so a moved update server is followed.
+void TestVersionRepository::followsAMovedServer()
+{
+    FakeHttpServer moved;
+    moved.enqueue(HttpScript::json(200, "OK", versionBody("216")));
+    HttpScript redirect(301, "Moved Permanently");
+    redirect.header("Location", moved.url(QStringLiteral("/api/version")).toString().toUtf8());
+    redirect.body("");
+    server_->enqueue(redirect);
+
+    const auto version = QCoro::waitFor(repository()->fetchLatestVersion());
+
+    QVERIFY(version);
+    QCOMPARE(version->versionCode, qint64(216));
+    QCOMPARE(moved.requests().size(), 1);
 }
 
 void TestVersionRepository::anythingElseGivesNone_data()
