@@ -240,10 +240,34 @@ QString HttpExchange::host() const
     return request_.url.port() < 0 ? name : name + u':' + QString::number(request_.url.port());
 }
 
+namespace {
+
+// Characters a key is made of: an echo of the key stands between other characters.
+bool isKeyCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.';
+}
+
+} // namespace
+
 QString HttpExchange::redacted(QString text) const
 {
-    if (!request_.secret.isEmpty())
-        text.replace(request_.secret, QStringLiteral("***"));
+    const QString &key = request_.secret;
+    // Masking a short key would say more about it than it hides (and mangle ordinary words).
+    if (key.size() < minimumMaskedKeyLength)
+        return text;
+    qsizetype from = 0;
+    while ((from = text.indexOf(key, from)) >= 0) {
+        const qsizetype end = from + key.size();
+        const bool whole = (from == 0 || !isKeyCharacter(text[from - 1]))
+            && (end == text.size() || !isKeyCharacter(text[end]));
+        if (whole) {
+            text.replace(from, key.size(), QStringLiteral("***"));
+            from += 3;
+        } else {
+            from = end;
+        }
+    }
     return text;
 }
 
@@ -259,10 +283,11 @@ HttpError HttpExchange::statusError() const
     if (redirected_)
         return HttpError(
             HttpError::Kind::Status, message + QStringLiteral(": redirects are not followed"), statusCode_);
+    // Only what the server said can echo the key; the configured host stays as it is.
     const QString detail = errorMessageFromBody(errorBody_);
     if (!detail.isEmpty())
-        message += QStringLiteral(": ") + detail;
-    return HttpError(HttpError::Kind::Status, redacted(message), statusCode_);
+        message += QStringLiteral(": ") + redacted(detail);
+    return HttpError(HttpError::Kind::Status, message, statusCode_);
 }
 
 HttpError HttpExchange::networkError() const
@@ -286,17 +311,18 @@ HttpError HttpExchange::networkError() const
         message = QStringLiteral("The connection to %1 timed out").arg(where);
         break;
     case QNetworkReply::SslHandshakeFailedError:
-        message = QStringLiteral("Secure connection to %1 failed: %2").arg(where, reply_->errorString());
+        message = QStringLiteral("Secure connection to %1 failed: %2")
+                      .arg(where, redacted(reply_->errorString()));
         break;
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         message = QStringLiteral("The network is unavailable; could not reach %1").arg(where);
         break;
     default:
-        message = QStringLiteral("Request to %1 failed: %2").arg(where, reply_->errorString());
+        message = QStringLiteral("Request to %1 failed: %2").arg(where, redacted(reply_->errorString()));
         break;
     }
-    return HttpError(HttpError::Kind::Connection, redacted(message), statusCode_);
+    return HttpError(HttpError::Kind::Connection, message, statusCode_);
 }
 
 } // namespace quorvel

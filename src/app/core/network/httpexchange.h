@@ -112,6 +112,8 @@ private:
     void resumeWaiter();
 
     [[nodiscard]] QString host() const;
+    /// `text` with every whole echo of the key replaced by "***"; keys shorter than this stay.
+    static constexpr qsizetype minimumMaskedKeyLength = 8;
     [[nodiscard]] QString redacted(QString text) const;
     [[nodiscard]] HttpError statusError() const;
     [[nodiscard]] HttpError networkError() const;

@@ -69,10 +69,10 @@ private:
         return OpenAiApiService(network_, timeouts);
     }
 
-    StreamResult run(const FakeHttpServer &server, HttpTimeouts timeouts = {})
+    StreamResult run(const FakeHttpServer &server, HttpTimeouts timeouts = {}, const QString &key = apiKey)
     {
         return QCoro::waitFor(collect(service(timeouts).streamChatCompletion(
-            apiKey, server.url("/v1/chat/completions").toString(), {{"user", "Hi"}}, "m")));
+            key, server.url("/v1/chat/completions").toString(), {{"user", "Hi"}}, "m")));
     }
 
 private slots:
@@ -185,6 +185,43 @@ private slots:
         for (const QString &part : expected)
             QVERIFY2(result.error.contains(part), qPrintable(result.error));
         QVERIFY2(!result.error.contains(apiKey), qPrintable(result.error));
+    }
+
+    // The key is masked where the server echoes it whole, and nowhere else: a short key would
+    // reveal itself by the gaps it leaves, and the configured host is never the server's echo.
+    void keyMasking_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("serverMessage");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("echoed key") << apiKey << "Incorrect API key provided: " + apiKey
+                                    << "Incorrect API key provided: ***";
+        QTest::newRow("short key") << "e"
+                                   << "Unauthorized"
+                                   << "Unauthorized";
+        QTest::newRow("inside a longer word") << "abcdefgh12"
+                                              << "token xabcdefgh12y rejected"
+                                              << "token xabcdefgh12y rejected";
+        QTest::newRow("key like the host") << "127.0.0.1"
+                                           << "bad key 127.0.0.1"
+                                           << "bad key ***";
+    }
+
+    void keyMasking()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, serverMessage);
+        QFETCH(QString, shown);
+
+        FakeHttpServer server;
+        server.enqueue(HttpScript::json(
+            401, "Unauthorized", "{\"error\":{\"message\":\"" + serverMessage.toUtf8() + "\"}}"));
+        const StreamResult result = run(server, {}, key);
+
+        QVERIFY(result.failed);
+        QCOMPARE(result.error.mid(result.error.indexOf(QStringLiteral("HTTP"))),
+            QStringLiteral("HTTP 401 Unauthorized from %1: %2")
+                .arg(server.host().mid(QStringLiteral("http://").size()), shown));
     }
 
     // The key and the prompt never go to another origin: a redirect fails the run.
