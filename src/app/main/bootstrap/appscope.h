@@ -29,7 +29,7 @@ public:
 
     /// The gate's nested scope: the database and the settings box of the finished bootstrap
     /// override their providers there. Created once; null until the bootstrap is ready.
-    Q_INVOKABLE quorvel::AppScope *gateScope();
+    AppScope *gateScope();
 
 private:
     std::unique_ptr<ProviderContainer> container_;
