@@ -59,3 +59,30 @@ function(quorvel_targets_below out_var)
     endwhile()
     set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
+
+# quorvel_add_app_qml_tests(<name> [SOURCES main.cpp …]): a runner tst_qml_<name> over the
+# tst_*.qml files of the calling folder, each a ctest qml.<name>.<file>. Without SOURCES the
+# runner is AppTestSetup alone.
+function(quorvel_add_app_qml_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(sources ${ARG_SOURCES})
+    if(NOT sources)
+        set(main ${CMAKE_CURRENT_BINARY_DIR}/tst_qml_${name}_main.cpp)
+        file(CONFIGURE OUTPUT ${main} CONTENT
+            "#include \"apptestservices.h\"\n#include <QtQuickTest>\nQUICK_TEST_MAIN_WITH_SETUP(${name}, quorvel::AppTestSetup)\n")
+        set(sources ${main})
+    endif()
+    add_executable(tst_qml_${name} ${sources})
+    set_target_properties(tst_qml_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+    target_compile_definitions(tst_qml_${name} PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(tst_qml_${name} PRIVATE quorvel_app_test_support ${ARG_LIBS})
+    file(GLOB qml_tests RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.qml)
+    foreach(file IN LISTS qml_tests)
+        get_filename_component(test ${file} NAME_WE)
+        add_test(NAME qml.${name}.${test} COMMAND tst_qml_${name} -input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        set_tests_properties(qml.${name}.${test} PROPERTIES
+            LABELS qml
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+    endforeach()
+endfunction()

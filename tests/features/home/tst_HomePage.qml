@@ -33,8 +33,8 @@ TestCase {
     property var navigator: null
 
     function initTestCase() {
-        tryVerify(() => HomeTest.ready, 10000, "start-up finishes")
-        HomeTest.markOnboardingSeen()
+        tryVerify(() => AppTest.ready, 10000, "start-up finishes")
+        AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
         appLoader.active = true
         app = appLoader.item
@@ -53,7 +53,7 @@ TestCase {
         testCase.width = 1000
         engine().stop()
         tryVerify(() => !engine().state.isRunning)
-        HomeTest.setConfigs([{
+        AppTest.setConfigs([{
                                  "name": "Alpha",
                                  "enabled": true
                              }])
@@ -83,7 +83,7 @@ TestCase {
         return findChild(home(), "optimizeButton")
     }
     function run(pieces) {
-        HomeTest.streamPieces(pieces, 0)
+        AppTest.streamPieces(pieces, 0)
         home().promptInput.text = "Write a poem"
         mouseClick(optimizeButton())
     }
@@ -116,19 +116,19 @@ TestCase {
     }
 
     function test_withoutEnabledConfigsOptimizeOffersToAddOne() {
-        HomeTest.setConfigs([{
+        AppTest.setConfigs([{
                                  "name": "Off",
                                  "enabled": false
                              }])
         home().promptInput.text = "Something"
-        const requests = HomeTest.chatRequests
+        const requests = AppTest.chatRequests
         const status = engine().state.status
         mouseClick(optimizeButton())
         tryCompare(toasts(), "hasCurrent", true)
         compare(toasts().current.message, "No available model config, please add one")
         compare(toasts().current.primaryActionLabel, "Add Now")
         compare(engine().state.status, status, "nothing started")
-        compare(HomeTest.chatRequests, requests)
+        compare(AppTest.chatRequests, requests)
 
         // The model selector does not open either; it shows the same offer.
         toasts().dismissToast(null)
@@ -142,7 +142,7 @@ TestCase {
     }
 
     function test_modelSelectorListsEnabledButButtonNamesDisabledSelection() {
-        HomeTest.setConfigs([{
+        AppTest.setConfigs([{
                                  "name": "Alpha",
                                  "enabled": true
                              }, {
@@ -209,7 +209,7 @@ TestCase {
         compare(editor.text, "x" + expected)
         compare(engine().state.optimizedPrompt, "x" + expected)
         verify(resultEditor().userActive)
-        compare(HomeTest.historyCount() > 0, true)
+        compare(AppTest.historyCount() > 0, true)
     }
 
     function test_emptyPromptTwiceShowsOneNotice() {
@@ -229,7 +229,7 @@ TestCase {
     }
 
     function test_stopCancelsAndKeepsTheText() {
-        HomeTest.streamThenStall(["Partial ", "answer"])
+        AppTest.streamThenStall(["Partial ", "answer"])
         home().promptInput.text = "Stop me"
         mouseClick(optimizeButton())
         tryVerify(() => engine().state.status === OptimizationStatus.Streaming, 5000, "status becomes streaming")
@@ -238,9 +238,9 @@ TestCase {
         verify(resultEditor().streaming)
         tryCompare(resultEditor().streamView.rows, "characterCount", "Partial answer".length)
         compare(findChild(home(), "optimizeButtonLabel").text, "Optimizing...")
-        const disconnects = HomeTest.chatDisconnects
+        const disconnects = AppTest.chatDisconnects
         keyClick(Qt.Key_Escape)
-        tryVerify(() => HomeTest.chatDisconnects > disconnects, 5000, "stopping closes the connection")
+        tryVerify(() => AppTest.chatDisconnects > disconnects, 5000, "stopping closes the connection")
         tryVerify(() => engine().state.status === OptimizationStatus.Cancelled, 5000, "status becomes cancelled")
         tryVerify(() => toasts().current.message === "Optimization cancelled", 5000, "Optimization cancelled")
         compare(resultEditor().editor.text, "Partial answer")
@@ -248,7 +248,7 @@ TestCase {
     }
 
     function test_ctrlEnterStartsAndFailureShowsInPanelAndNotice() {
-        HomeTest.failWith(401, "Invalid API key")
+        AppTest.failWith(401, "Invalid API key")
         home().promptInput.text = "Hi"
         keyClick(Qt.Key_Return, Qt.ControlModifier)
         tryVerify(() => engine().state.status === OptimizationStatus.Error, 5000, "status becomes error")
@@ -280,10 +280,10 @@ TestCase {
 
     function test_pasteReplacesThePromptOnlyWithText() {
         home().promptInput.text = "old"
-        HomeTest.clipboardText = ""
+        AppTest.clipboardText = ""
         mouseClick(findChild(home(), "pasteButton"))
         compare(home().promptInput.text, "old")
-        HomeTest.clipboardText = "from the clipboard"
+        AppTest.clipboardText = "from the clipboard"
         mouseClick(findChild(home(), "pasteButton"))
         compare(home().promptInput.text, "from the clipboard")
     }
@@ -294,7 +294,7 @@ TestCase {
         const copy = findChild(home(), "copyButton")
         tryCompare(copy, "enabled", true)
         mouseClick(copy)
-        compare(HomeTest.clipboardText, "Copy me")
+        compare(AppTest.clipboardText, "Copy me")
         tryVerify(() => toasts().current.message === "Copied to clipboard", 5000, "Copied to clipboard")
     }
 
@@ -332,7 +332,7 @@ TestCase {
     // selection at once, and the next run uses them.
     function test_importWhileHomeIsShownUsesTheImportedData() {
         const panel = findChild(home(), "controlPanel")
-        HomeTest.setConfigs([{
+        AppTest.setConfigs([{
                                  "name": "Imported A",
                                  "id": "cfg-a"
                              }, {
@@ -341,12 +341,12 @@ TestCase {
                              }])
         engine().selectApiConfig("cfg-b")
         tryCompare(panel, "modelLabel", "Imported B")
-        const folder = HomeTest.backupFolder()
+        const folder = AppTest.backupFolder()
         transfer(() => DataTransferNotifier.startExport(), folder)
-        const backup = HomeTest.backupFile()
+        const backup = AppTest.backupFile()
         verify(backup !== "", "one backup file in " + folder)
 
-        HomeTest.setConfigs([{
+        AppTest.setConfigs([{
                                  "name": "Local",
                                  "id": "cfg-local"
                              }])
@@ -367,6 +367,6 @@ TestCase {
 
         run(["From the import"])
         tryVerify(() => engine().state.status === OptimizationStatus.Success, 5000, "status becomes success")
-        compare(HomeTest.lastChatModel(), "model-2")
+        compare(AppTest.lastChatModel(), "model-2")
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakehttpserver.h"
+#include "fakeplatformservices.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,15 +10,18 @@
 
 #include <memory>
 
+class QQmlEngine;
+
 namespace quorvel {
 
 class AppScope;
-class FakeClipboard;
-class FakeUrlLauncher;
+class ProviderContainer;
 
-/// @brief What the home screen's Qt Quick tests drive: the application scope on a fresh data
-/// folder, a scripted OpenAI-compatible server, the clipboard and the stored records.
-class HomeTestServices : public QObject {
+/// @brief What the Qt Quick tests of the real application drive (QML singleton `AppTest` of
+/// Quorvel.Testing): the application scope on a fresh data folder, a scripted OpenAI-compatible
+/// server, the clipboard and the stored records. A feature's runner can register its own helper
+/// beside it (see AppTestSetup) and reach the same objects through the C++ accessors.
+class AppTestServices : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString clipboardText READ clipboardText WRITE setClipboardText NOTIFY clipboardChanged)
     Q_PROPERTY(int chatRequests READ chatRequests NOTIFY chatRequestsChanged)
@@ -26,12 +30,18 @@ class HomeTestServices : public QObject {
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 
 public:
-    explicit HomeTestServices(QObject *parent = nullptr);
-    ~HomeTestServices() override;
+    explicit AppTestServices(QObject *parent = nullptr);
+    ~AppTestServices() override;
 
     /// Starts the application scope on a fresh data folder (the bootstrap is not waited for).
     void start();
     [[nodiscard]] AppScope *scope() const { return scope_; }
+    /// The started application's providers; null before start-up is ready.
+    [[nodiscard]] ProviderContainer *container() const;
+    [[nodiscard]] test::FakeHttpServer &chatServer() { return chat_; }
+    [[nodiscard]] test::FakeHttpServer &updateServer() { return updates_; }
+    [[nodiscard]] FakeClipboard &clipboard() const { return *clipboard_; }
+    [[nodiscard]] FakeUrlLauncher &urlLauncher() const { return *launcher_; }
     [[nodiscard]] bool ready() const;
 
     /// Replaces every API configuration with one per entry ({ name, enabled, id }; the id is
@@ -72,6 +82,24 @@ private:
     std::shared_ptr<FakeClipboard> clipboard_;
     std::shared_ptr<FakeUrlLauncher> launcher_;
     AppScope *scope_ = nullptr;
+};
+
+/// @brief The set-up of a Qt Quick Test runner on the real application: one AppTestServices for
+/// the whole run, registered as `AppTest`. A feature's runner subclasses it to register more.
+///
+///     QUICK_TEST_MAIN_WITH_SETUP(api_config, quorvel::AppTestSetup)
+class AppTestSetup : public QObject {
+    Q_OBJECT
+
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine *engine);
+
+protected:
+    /// Called once per engine after `AppTest` is registered.
+    virtual void registerExtras(QQmlEngine &engine, AppTestServices &services);
+
+private:
+    AppTestServices *services_ = nullptr;
 };
 
 } // namespace quorvel

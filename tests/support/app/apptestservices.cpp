@@ -1,4 +1,4 @@
-#include "hometestservices.h"
+#include "apptestservices.h"
 
 #include "apiconfigproviders.h"
 #include "appinitnotifier.h"
@@ -52,22 +52,22 @@ QCoro::Task<int> countHistories(std::shared_ptr<HistoryRepository> repository)
 
 } // namespace
 
-HomeTestServices::HomeTestServices(QObject *parent)
+AppTestServices::AppTestServices(QObject *parent)
     : QObject(parent)
     , clipboard_(std::make_shared<FakeClipboard>())
     , launcher_(std::make_shared<FakeUrlLauncher>())
 {
-    connect(&chat_, &test::FakeHttpServer::requestReceived, this, &HomeTestServices::chatRequestsChanged);
-    connect(&chat_, &test::FakeHttpServer::clientDisconnected, this, &HomeTestServices::chatRequestsChanged);
+    connect(&chat_, &test::FakeHttpServer::requestReceived, this, &AppTestServices::chatRequestsChanged);
+    connect(&chat_, &test::FakeHttpServer::clientDisconnected, this, &AppTestServices::chatRequestsChanged);
     // The start-up check finds build 216 (the application is 215), later checks nothing new.
     updates_.enqueue(test::HttpScript::json(200, "OK",
         R"({"Quorvel":{"versionCode":216,"versionName":"2.1.6","downloadUrl":"https://example.com/quorvel","updateMsg":"Faster streaming"}})"));
     updates_.enqueue(test::HttpScript::json(404, "Not Found", "{}"));
 }
 
-HomeTestServices::~HomeTestServices() = default;
+AppTestServices::~AppTestServices() = default;
 
-void HomeTestServices::start()
+void AppTestServices::start()
 {
     if (scope_)
         return;
@@ -88,15 +88,21 @@ void HomeTestServices::start()
         overrideWithValue<PackageInfo>(packageInfoProvider, std::make_shared<FakePackageInfo>()));
     scope_ = createApplicationScope(std::move(registry), this);
     QQmlEngine::setObjectOwnership(scope_, QQmlEngine::CppOwnership);
-    connect(scope_->initNotifier(), &AppInitNotifier::stateChanged, this, &HomeTestServices::readyChanged);
+    connect(scope_->initNotifier(), &AppInitNotifier::stateChanged, this, &AppTestServices::readyChanged);
 }
 
-bool HomeTestServices::ready() const
+ProviderContainer *AppTestServices::container() const
+{
+    AppScope *data = scope_ ? scope_->gateScope() : nullptr;
+    return data ? &data->container() : nullptr;
+}
+
+bool AppTestServices::ready() const
 {
     return scope_ && scope_->gateScope() != nullptr;
 }
 
-QString HomeTestServices::lastChatModel() const
+QString AppTestServices::lastChatModel() const
 {
     if (chat_.requests().isEmpty())
         return {};
@@ -104,13 +110,13 @@ QString HomeTestServices::lastChatModel() const
     return body.value(QStringLiteral("model")).toString();
 }
 
-QString HomeTestServices::backupFolder()
+QString AppTestServices::backupFolder()
 {
     backups_ = std::make_unique<QTemporaryDir>();
     return backups_->path();
 }
 
-QString HomeTestServices::backupFile() const
+QString AppTestServices::backupFile() const
 {
     if (!backups_)
         return {};
@@ -118,7 +124,7 @@ QString HomeTestServices::backupFile() const
     return files.size() == 1 ? QDir(backups_->path()).filePath(files.first()) : QString();
 }
 
-void HomeTestServices::setConfigs(const QVariantList &configs)
+void AppTestServices::setConfigs(const QVariantList &configs)
 {
     AppScope *data = scope_ ? scope_->gateScope() : nullptr;
     if (!data) {
@@ -143,7 +149,7 @@ void HomeTestServices::setConfigs(const QVariantList &configs)
     QCoro::waitFor(container.read(apiConfigListProvider)->loadConfigs());
 }
 
-void HomeTestServices::streamPieces(const QStringList &pieces, int pauseMs)
+void AppTestServices::streamPieces(const QStringList &pieces, int pauseMs)
 {
     QList<QByteArray> chunks;
     for (const QString &piece : pieces)
@@ -153,7 +159,7 @@ void HomeTestServices::streamPieces(const QStringList &pieces, int pauseMs)
     chat_.enqueue(test::HttpScript::events(chunks, pauseMs));
 }
 
-void HomeTestServices::streamThenStall(const QStringList &pieces)
+void AppTestServices::streamThenStall(const QStringList &pieces)
 {
     test::HttpScript script(200);
     script.header("Content-Type", "text/event-stream");
@@ -164,7 +170,7 @@ void HomeTestServices::streamThenStall(const QStringList &pieces)
     chat_.enqueue(script);
 }
 
-void HomeTestServices::failWith(int status, const QString &message)
+void AppTestServices::failWith(int status, const QString &message)
 {
     const QJsonObject error {{QStringLiteral("message"), message}};
     chat_.clearScripts();
@@ -172,7 +178,7 @@ void HomeTestServices::failWith(int status, const QString &message)
         QJsonDocument(QJsonObject {{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact)));
 }
 
-void HomeTestServices::markOnboardingSeen()
+void AppTestServices::markOnboardingSeen()
 {
     AppScope *data = scope_ ? scope_->gateScope() : nullptr;
     if (!data)
@@ -181,7 +187,7 @@ void HomeTestServices::markOnboardingSeen()
     QCoro::waitFor(box->put(QString::fromLatin1(SettingsKeys::hasSeenOnboarding), true));
 }
 
-int HomeTestServices::historyCount()
+int AppTestServices::historyCount()
 {
     AppScope *data = scope_ ? scope_->gateScope() : nullptr;
     if (!data)
@@ -189,15 +195,30 @@ int HomeTestServices::historyCount()
     return QCoro::waitFor(countHistories(data->container().read(historyRepositoryProvider)));
 }
 
-QString HomeTestServices::clipboardText() const
+QString AppTestServices::clipboardText() const
 {
     return clipboard_->content;
 }
 
-void HomeTestServices::setClipboardText(const QString &text)
+void AppTestServices::setClipboardText(const QString &text)
 {
     clipboard_->content = text;
     Q_EMIT clipboardChanged();
 }
+
+void AppTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    prepareQmlEngine(*engine);
+    if (!services_) {
+        services_ = new AppTestServices(this);
+        services_->start();
+    }
+    setApplicationScope(*engine, services_->scope());
+    qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "AppTest", services_);
+    registerExtras(*engine, *services_);
+}
+
+void AppTestSetup::registerExtras(QQmlEngine &, AppTestServices &)
+{ }
 
 } // namespace quorvel
