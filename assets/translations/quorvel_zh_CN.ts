@@ -364,6 +364,29 @@
     </message>
 </context>
 <context>
+    <name>StartupErrorPage</name>
+    <message>
+        <source>Another Quorvel window or quorvel-cli is using the data. Close other Quorvel windows or quorvel-cli, then retry.</source>
+        <translation>另一个 Quorvel 窗口或 quorvel-cli 正在使用数据。请关闭其他 Quorvel 窗口或 quorvel-cli，然后重试。</translation>
+    </message>
+    <message>
+        <source>The database file is damaged; it was left untouched. Move it elsewhere or restore a copy, then retry. Quorvel will create a new, empty database if none is there.</source>
+        <translation>数据库文件已损坏，未做任何改动。请将其移走或恢复备份，然后重试。如果该位置没有数据库文件，Quorvel 会新建一个空数据库。</translation>
+    </message>
+    <message>
+        <source>Check that the data folder can be written and the disk is not full, then retry.</source>
+        <translation>请确认数据文件夹可写且磁盘未满，然后重试。</translation>
+    </message>
+    <message>
+        <source>Quorvel could not start</source>
+        <translation>Quorvel 无法启动</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDialog</name>
     <message>
         <source>New Version Available: </source>

@@ -49,7 +49,7 @@ QCoro::Task<int> dispatch(const Invocation &invocation, const Input &input, Prov
     case Command::exportData:
         return runExport(scope, invocation.path);
     case Command::importData:
-        return runImport(scope, invocation.path);
+        return runImport(scope, invocation.path, interrupt);
     case Command::help:
         break;
     }
@@ -144,13 +144,19 @@ int run(const QStringList &arguments)
     }
 
     Input input;
-    if (const std::optional<int> early = readInput(invocation, input))
-        return *early;
+    try {
+        if (const std::optional<int> early = readInput(invocation, input))
+            return *early;
+    } catch (const AppException &error) {
+        console::errLine(error.message());
+        return ExitCode::failure;
+    }
 
-    // Ctrl+C cancels an optimization cleanly; the other commands keep its default effect.
+    // Ctrl+C cancels an optimization or an import cleanly (an import then writes nothing); the
+    // other commands keep its default effect.
     CancellationToken interrupt;
     std::unique_ptr<InterruptWatcher> watcher;
-    if (invocation.command == Command::optimize) {
+    if (invocation.command == Command::optimize || invocation.command == Command::importData) {
         watcher = std::make_unique<InterruptWatcher>();
         QObject::connect(watcher.get(), &InterruptWatcher::interrupted, watcher.get(),
             [interrupt] { interrupt.cancel(); });

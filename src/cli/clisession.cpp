@@ -3,8 +3,15 @@
 #include "box.h"
 #include "boxproviders.h"
 #include "databaseproviders.h"
+#include "platform/platformproviders.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+#include <chrono>
 
 namespace quorvel::cli {
 
@@ -15,13 +22,46 @@ const char *const boxNames[] = {BoxNames::appSettingsUi, BoxNames::aiAppLauncher
 
 } // namespace
 
-DataInUseError::DataInUseError()
-    : std::runtime_error(message().toStdString())
+namespace {
+
+// One quorvel-cli command at a time holds this lock for its whole run, so a second one can tell a
+// running command (wait a little, then say so) from the running application.
+constexpr auto commandLockWait = std::chrono::seconds(3);
+
+std::unique_ptr<detail::FileLock> takeCommandLock(const StandardDirectories &directories)
+{
+    const auto support = directories.applicationSupport();
+    if (!support)
+        return nullptr; // the bootstrap reports it
+    const QString folder = QDir(*support).filePath(QStringLiteral("tessil_data"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("quorvel-cli.lock"));
+    auto lock = std::make_unique<detail::FileLock>();
+    QDeadlineTimer deadline(commandLockWait);
+    for (;;) {
+        QString error;
+        bool held = false;
+        if (lock->acquire(path, &error, &held))
+            return lock;
+        if (!held)
+            return nullptr; // an unwritable folder: the bootstrap says what is wrong
+        if (deadline.hasExpired())
+            throw DataInUseError(true);
+        QThread::msleep(100);
+    }
+}
+
+} // namespace
+
+DataInUseError::DataInUseError(bool byCommand)
+    : std::runtime_error(message(byCommand).toStdString())
 { }
 
-QString DataInUseError::message()
+QString DataInUseError::message(bool byCommand)
 {
-    return QStringLiteral("Quorvel is running; close it and try again.");
+    return byCommand
+        ? QStringLiteral("Another quorvel-cli command is running; try again when it has finished.")
+        : QStringLiteral("Quorvel is running; close it and try again.");
 }
 
 CliSession::~CliSession()
@@ -34,12 +74,13 @@ CliSession::~CliSession()
 QCoro::Task<std::unique_ptr<CliSession>> CliSession::open()
 {
     auto root = std::make_unique<ProviderContainer>();
+    std::unique_ptr<detail::FileLock> commandLock = takeCommandLock(*root->read(standardDirectoriesProvider));
     AppBootstrapper::Services services = AppBootstrapper::servicesFrom(*root);
-    return finishOpening(std::move(root), std::move(services));
+    return finishOpening(std::move(root), std::move(services), std::move(commandLock));
 }
 
-QCoro::Task<std::unique_ptr<CliSession>> CliSession::finishOpening(
-    std::unique_ptr<ProviderContainer> root, AppBootstrapper::Services services)
+QCoro::Task<std::unique_ptr<CliSession>> CliSession::finishOpening(std::unique_ptr<ProviderContainer> root,
+    AppBootstrapper::Services services, std::unique_ptr<detail::FileLock> commandLock)
 {
     AppBootstrapResult result;
     bool inUse = false;
@@ -61,6 +102,7 @@ QCoro::Task<std::unique_ptr<CliSession>> CliSession::finishOpening(
             overrideWithValue(settingsBoxProvider, result.settingsBox)},
         root.get());
     session->root_ = std::move(root);
+    session->commandLock_ = std::move(commandLock);
     co_return session;
 }
 

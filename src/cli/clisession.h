@@ -2,6 +2,7 @@
 
 #include "appbootstrapper.h"
 #include "di/providercontainer.h"
+#include "filelock.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -12,11 +13,12 @@
 
 namespace quorvel::cli {
 
-/// @brief The application's settings are held by a running Quorvel (or another quorvel-cli).
+/// @brief The application's settings are held by a running Quorvel, or (`byCommand`) by another
+/// quorvel-cli command that did not finish within a few seconds.
 class DataInUseError : public std::runtime_error {
 public:
-    DataInUseError();
-    [[nodiscard]] static QString message();
+    explicit DataInUseError(bool byCommand = false);
+    [[nodiscard]] static QString message(bool byCommand = false);
 };
 
 /// @brief The application's data, opened exactly as the application opens it at start: the
@@ -28,8 +30,8 @@ public:
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
-    /// Runs the application's bootstrap. Throws DataInUseError when a running application holds
-    /// the settings (its lock is left alone), or the bootstrap's own failure.
+    /// Runs the application's bootstrap. Throws DataInUseError when a running application or
+    /// another command holds the settings (their locks are left alone), or the bootstrap's own failure.
     [[nodiscard]] static QCoro::Task<std::unique_ptr<CliSession>> open();
 
     /// The scope the commands read their providers from.
@@ -41,10 +43,11 @@ public:
 
 private:
     CliSession() = default;
-    static QCoro::Task<std::unique_ptr<CliSession>> finishOpening(
-        std::unique_ptr<ProviderContainer> root, AppBootstrapper::Services services);
+    static QCoro::Task<std::unique_ptr<CliSession>> finishOpening(std::unique_ptr<ProviderContainer> root,
+        AppBootstrapper::Services services, std::unique_ptr<detail::FileLock> commandLock);
     static QCoro::Task<void> closeBoxes(std::vector<std::shared_ptr<Box>> boxes);
 
+    std::unique_ptr<detail::FileLock> commandLock_;
     std::unique_ptr<ProviderContainer> root_;
     std::unique_ptr<ProviderContainer> scope_;
 };

@@ -29,10 +29,24 @@ QString NewApiConfig::validationError() const
         return QStringLiteral("API Key is required");
     if (baseUrl.isEmpty())
         return QStringLiteral("Base URL is required");
-    const QUrl url(baseUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    if (!isHttpAddress(baseUrl))
         return QStringLiteral("Please enter a valid URL");
     return {};
+}
+
+bool isHttpAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return false;
+    // No credentials in the address, and a port when there is a colon for one.
+    const qsizetype start = text.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'/' && text[end] != u'?' && text[end] != u'#')
+        ++end;
+    const QStringView authority = QStringView(text).sliced(start, end - start);
+    return !authority.contains(u'@') && !authority.endsWith(u':');
 }
 
 namespace {

@@ -26,6 +26,9 @@ struct NewApiConfig {
     [[nodiscard]] QString validationError() const;
 };
 
+/// An http or https address with a host, no credentials and no empty port.
+[[nodiscard]] bool isHttpAddress(const QString &text);
+
 /// Stores the configuration (new UUID, created now, key encrypted) and prints its id.
 [[nodiscard]] QCoro::Task<int> runConfigsAdd(ProviderContainer &scope, NewApiConfig config);
 

@@ -1,5 +1,8 @@
 #include "console.h"
 
+#include "error/appexception.h"
+
+#include <QStringDecoder>
 #include <QtGlobal>
 
 #include <csignal>
@@ -100,9 +103,17 @@ QString readAllInput()
     QByteArray bytes;
     char buffer[4096];
     size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+    while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         bytes.append(buffer, static_cast<qsizetype>(read));
-    return QString::fromUtf8(bytes);
+        if (bytes.size() > maxInputBytes)
+            throw AppException(
+                QStringLiteral("Standard input is longer than %1 MiB").arg(maxInputBytes / (1024 * 1024)));
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw AppException(QStringLiteral("Standard input is not valid UTF-8"));
+    return text;
 }
 
 QString readSecret(const QString &prompt)

@@ -19,7 +19,11 @@ void errLine(QStringView text);
 
 [[nodiscard]] bool inputIsTerminal();
 
-/// Everything on standard input up to its end, decoded as UTF-8.
+/// The most standard input may hold: memory stays bounded whatever is piped in.
+inline constexpr qsizetype maxInputBytes = 16 * 1024 * 1024;
+
+/// Everything on standard input up to its end, decoded as UTF-8. Throws AppException when it is
+/// longer than maxInputBytes or not UTF-8.
 [[nodiscard]] QString readAllInput();
 
 /// One line from standard input. On a terminal `prompt` is shown on standard error and the

@@ -134,8 +134,11 @@ QCoro::Task<int> stream(Engine engine, QString prompt, QString configId, QString
         co_return interrupt.isCancelled() ? ExitCode::interrupted : ExitCode::failure;
     }
     console::out(u"\n");
-    if (answer.trimmed().isEmpty())
-        co_return ExitCode::success;
+    // Nothing to store, and nothing a script could use: say so instead of succeeding silently.
+    if (answer.trimmed().isEmpty()) {
+        console::errLine(QStringLiteral("The answer was empty; nothing was stored"));
+        co_return ExitCode::failure;
+    }
     try {
         QCoro::Task<void> saving = engine.useCase->saveHistory(configId, answer, prompt, templateId, kind);
         co_await saving;

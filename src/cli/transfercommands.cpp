@@ -102,16 +102,30 @@ QCoro::Task<int> exportToFile(Transfer transfer, QString file)
     co_return ExitCode::success;
 }
 
-QCoro::Task<int> importTask(Transfer transfer, QString file)
+QCoro::Task<int> importTask(Transfer transfer, QString file, CancellationToken interrupt)
 {
     const DataTransferUseCases useCases(
         transfer.repository, std::make_shared<GivenLocation>(file), transfer.files);
+    auto progress = std::make_shared<TransferProgress>();
+    const QMetaObject::Connection stop
+        = QObject::connect(interrupt.state(), &CancellationState::cancelled, [progress] {
+              progress->cancel();
+              console::errLine(QStringLiteral("Cancelling the import…"));
+          });
     std::exception_ptr failure;
+    bool cancelled = false;
     try {
-        QCoro::Task<bool> importing = useCases.importData();
+        QCoro::Task<bool> importing = useCases.importData(progress);
         co_await importing;
+    } catch (const TransferCancelled &) {
+        cancelled = true;
     } catch (...) {
         failure = std::current_exception();
+    }
+    QObject::disconnect(stop);
+    if (cancelled) {
+        console::errLine(QStringLiteral("Import cancelled; nothing was written"));
+        co_return ExitCode::interrupted;
     }
     if (failure) {
         console::errLine(DataTransferNotifier::importFailureMessage(failure));
@@ -131,9 +145,9 @@ QCoro::Task<int> runExport(ProviderContainer &scope, QString path)
     return exportToFile(std::move(transfer), std::move(path));
 }
 
-QCoro::Task<int> runImport(ProviderContainer &scope, QString path)
+QCoro::Task<int> runImport(ProviderContainer &scope, QString path, CancellationToken interrupt)
 {
-    return importTask(transferIn(scope), std::move(path));
+    return importTask(transferIn(scope), std::move(path), std::move(interrupt));
 }
 
 } // namespace quorvel::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/cancellationtoken.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -14,7 +16,8 @@ namespace quorvel::cli {
 [[nodiscard]] QCoro::Task<int> runExport(ProviderContainer &scope, QString path);
 
 /// Merges the backup file at `path` with the application's import (all or nothing). Returns the
-/// exit code; failures are reported with the application's messages.
-[[nodiscard]] QCoro::Task<int> runImport(ProviderContainer &scope, QString path);
+/// exit code; failures are reported with the application's messages. `interrupt` before the
+/// records are committed rolls the import back (exit code "interrupted").
+[[nodiscard]] QCoro::Task<int> runImport(ProviderContainer &scope, QString path, CancellationToken interrupt);
 
 } // namespace quorvel::cli

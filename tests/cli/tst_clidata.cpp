@@ -4,6 +4,13 @@
 
 #include <QRegularExpression>
 
+#include <SQLiteCpp/Database.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quorvel::testing;
 using quorvel::test::FakeHttpServer;
 using quorvel::test::HttpScript;
@@ -34,6 +41,29 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A backup with one configuration that it selects and `histories` history records.
+QByteArray largeBackup(int histories)
+{
+    QByteArray text = R"({"version": 1, "data": {"apiConfigs": [{"id": "from-backup", "name": "Imported",
+        "apiKey": "", "baseUrl": "https://a.b", "modelId": "m"}], "histories": [)";
+    for (int i = 0; i < histories; ++i) {
+        if (i > 0)
+            text += ',';
+        text += R"({"id": "h)" + QByteArray::number(i)
+            + R"(", "originalPrompt": "Write a haiku about the sea, number )" + QByteArray::number(i)
+            + R"(", "optimizedPrompt": "You are a poet. Write one haiku about the sea.", "type": "userOptimize",
+                "modelKey": "m", "templateId": "t", "timestamp": )"
+            + QByteArray::number(1'700'000'000'000LL + i) + "}";
+    }
+    return text + R"(], "settings": {"selectedApiConfigId": "from-backup"}}})";
+}
+
+QString databaseFile(const CliHome &home)
+{
+    QDirIterator files(home.home(), {"quorvel.sqlite"}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
 }
 
 } // namespace
@@ -210,6 +240,84 @@ private Q_SLOTS:
         QCOMPARE(home.run({"settings", "--json"}).out, settingsBefore);
     }
 
+#ifdef Q_OS_UNIX
+    // Ctrl+C while the backup is still being read: the import is rolled back, exit code 130. The
+    // file is a pipe, so the test knows the import is under way and when the signal was seen.
+    void interruptedImportWritesNothing()
+    {
+        const CliHome home;
+        addConfig(home, "Existing");
+        const QByteArray configsBefore = home.run({"list", "configs", "--json"}).out;
+        const QByteArray settingsBefore = home.run({"settings", "--json"}).out;
+        const QString pipe = home.path("backup.json");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QByteArray backup = largeBackup(50);
+
+        const CliRun run = home.run({"import", pipe}, {}, [&](QProcess &cli) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY); // waits for the reader
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, backup.constData(), 100), 100);
+            ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+            QByteArray said;
+            QTRY_VERIFY_WITH_TIMEOUT((said += cli.readAllStandardError()).contains("Cancelling"), 30000);
+            const auto rest = static_cast<ssize_t>(backup.size() - 100);
+            QCOMPARE(::write(fd, backup.constData() + 100, std::size_t(rest)), rest);
+            ::close(fd);
+        });
+
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 130);
+        QVERIFY2(run.err.contains("Import cancelled; nothing was written"), run.err.constData());
+        QCOMPARE(home.run({"list", "configs", "--json"}).out, configsBefore);
+        QCOMPARE(home.run({"settings", "--json"}).out, settingsBefore);
+    }
+#endif
+
+    // A kill at any moment of an import leaves a sound database with all of the backup or none of
+    // it, and a selection that names a record that is there.
+    void killedImportIsAllOrNothing_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        for (const int ms : {50, 150, 300, 500, 800, 1200, 2000})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(ms))) << ms;
+    }
+
+    void killedImportIsAllOrNothing()
+    {
+        QFETCH(int, afterMs);
+        constexpr int records = 40000;
+        const CliHome home;
+        const QString existing = addConfig(home, "Existing");
+        QCOMPARE(home.run({"select", "--config", existing}).exitCode, 0);
+        writeFile(home.path("backup.json"), largeBackup(records));
+
+        const CliRun run = home.run({"import", home.path("backup.json")}, {}, [afterMs](QProcess &cli) {
+            QTest::qWait(afterMs);
+            cli.kill();
+        });
+
+        const QJsonArray configs = home.run({"list", "configs", "--json"}).json().array();
+        const qsizetype histories = home.run({"list", "history", "--json"}).json().array().size();
+        const QString selected = home.run({"settings", "--json"}).json()["selectedApiConfigId"].toString();
+        const bool imported = !configNamed(configs, "Imported").isEmpty();
+        QCOMPARE(histories, imported ? records : 0);
+        QVERIFY2(selected == existing || (imported && selected == "from-backup"), qPrintable(selected));
+        if (run.exitStatus == QProcess::NormalExit)
+            QVERIFY(imported);
+        SQLite::Database db(databaseFile(home).toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(db.execAndGet("PRAGMA integrity_check").getString(), std::string("ok"));
+    }
+
+    void exportReplacesOnlyRegularFiles()
+    {
+        const CliHome home;
+        const CliRun run = home.run({"export", "/dev/null"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("Cannot write /dev/null: not a regular file"), run.err.constData());
+        QVERIFY(!run.err.contains("successfully"));
+        QVERIFY(!QFileInfo("/dev/null").isFile());
+    }
+
     void runningApplicationKeepsItsLock()
     {
         const CliHome home;
@@ -229,6 +337,24 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(lockPath));
 
         application.release();
+        QCOMPARE(home.run({"list", "configs"}).exitCode, 0);
+    }
+
+    void secondCommandSaysAnotherIsRunning()
+    {
+        FakeHttpServer server;
+        server.enqueue(HttpScript::events({contentEvent("partial")}).stall());
+        const CliHome home;
+        const QString config = addConfig(home, "Slow", server.url("/v1/chat/completions").toString());
+
+        home.run({"optimize", "--config", config, "Make this better"}, {}, [&](QProcess &cli) {
+            QTRY_VERIFY_WITH_TIMEOUT(cli.peek(64).contains("partial"), 30000);
+            const CliRun second = home.run({"list", "configs"});
+            QCOMPARE(second.exitCode, 1);
+            QCOMPARE(second.err,
+                QByteArray("Another quorvel-cli command is running; try again when it has finished.\n"));
+            cli.kill();
+        });
         QCOMPARE(home.run({"list", "configs"}).exitCode, 0);
     }
 

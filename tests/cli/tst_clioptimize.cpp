@@ -24,6 +24,8 @@ HttpScript answer(const QList<QByteArray> &pieces)
 
 } // namespace
 
+Q_DECLARE_METATYPE(quorvel::test::HttpScript)
+
 // `optimize` end to end: the answer streams to standard output, a finished run leaves exactly
 // one history record like the application's, and every other ending leaves none.
 class TestCliOptimize : public QObject {
@@ -192,6 +194,43 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(QString::fromUtf8(run.err.trimmed()), message);
         QVERIFY(server_->requests().isEmpty());
+        QVERIFY(history(home).isEmpty());
+    }
+
+    // An answer without text (a model that said nothing, or a broken chunk frame that the HTTP
+    // stack takes for the body's end) is a failure, never an empty success; standard input that
+    // is too long or not UTF-8 is refused before anything is opened.
+    void emptyAnswersAndBadInputFail_data()
+    {
+        QTest::addColumn<HttpScript>("script");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("only role deltas") << HttpScript::events(
+            {"data: {\"choices\":[{\"delta\":{\"role\":\"assistant\"}}]}\n\n", doneEvent})
+                                          << QByteArray() << "The answer was empty; nothing was stored";
+        QTest::newRow("chunk size overflows")
+            << HttpScript(200).raw("FFFFFFFFFFFFFFFF\r\n" + contentEvent("lost")) << QByteArray()
+            << "The answer was empty; nothing was stored";
+        QTest::newRow("input not UTF-8")
+            << answer({"x"}) << QByteArray("caf\xe9 au lait") << "Standard input is not valid UTF-8";
+        QTest::newRow("input too long") << answer({"x"}) << QByteArray(16 * 1024 * 1024 + 1, 'a')
+                                        << "Standard input is longer than 16 MiB";
+    }
+
+    void emptyAnswersAndBadInputFail()
+    {
+        QFETCH(HttpScript, script);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, message);
+        const CliHome home;
+        const QString configId = addConfig(home, "/v1/chat/completions");
+        server_->enqueue(script);
+
+        const CliRun run = input.isEmpty() ? home.run({"optimize", "--config", configId, "Make this better"})
+                                           : home.run({"optimize", "--config", configId}, input);
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err.trimmed()), message);
         QVERIFY(history(home).isEmpty());
     }
 

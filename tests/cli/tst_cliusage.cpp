@@ -43,6 +43,13 @@ private Q_SLOTS:
         QTest::newRow("address without scheme")
             << QStringList {"configs", "add", "--name", "n", "--base-url", "api.example.com", "--model", "m"}
             << QByteArray("sk-1") << "Please enter a valid URL";
+        for (const char *address :
+            {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,x", "ftp://files.example.com/v1",
+                "https://api.example.com:/v1", "https://user:pw@api.example.com", "https:///v1"}) {
+            QTest::newRow(address) << QStringList {"configs", "add", "--name", "n", "--base-url", address,
+                "--model", "m"} << QByteArray("sk-1")
+                                   << "Please enter a valid URL";
+        }
         QTest::newRow("select nothing") << QStringList {"select"} << QByteArray() << "Give --config ID";
         QTest::newRow("kind without template") << QStringList {"select", "--config", "a", "--kind", "user"}
                                                << QByteArray() << "--kind goes with --template";

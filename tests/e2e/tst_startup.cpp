@@ -1,5 +1,6 @@
 #include "appmain.h"
 #include "boxstore.h"
+#include "filelock.h"
 #include "settingskeys.h"
 
 #include <QCoroTask>
@@ -74,6 +75,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("quorvelApp"), 10000);
         // The application's pages are there, on the state holders of the ready scope.
         QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("homePage"), 10000);
+        qunsetenv("QUORVEL_HOME");
+    }
+
+    // A failed start shows what failed and what to do, never a blank window, never touches the
+    // user's file, and Retry starts again once the cause is gone.
+    void failedStartShowsWhatToDoAndRetries_data()
+    {
+        QTest::addColumn<bool>("damagedDatabase");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("settings held by another program")
+            << false << "Close other Quorvel windows or quorvel-cli";
+        QTest::newRow("damaged database") << true << "The database file is damaged; it was left untouched";
+    }
+
+    void failedStartShowsWhatToDoAndRetries()
+    {
+        QFETCH(bool, damagedDatabase);
+        QFETCH(QString, advice);
+        QTemporaryDir home;
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        const QString database = home.filePath("quorvel.sqlite");
+        const QByteArray garbage(8192, 'x');
+        quorvel::detail::FileLock otherProgram;
+        if (damagedDatabase) {
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        } else {
+            QVERIFY(QDir().mkpath(home.filePath("tessil_data")));
+            QString error;
+            QVERIFY2(otherProgram.acquire(home.filePath("tessil_data/app_settings_ui.lock"), &error),
+                qPrintable(error));
+        }
+        quorvel::PlatformRegistry registry;
+        quorvel::registerPlatformServices(registry);
+        QQuickView view;
+        QVERIFY(quorvel::startApplication(view, {}, std::move(registry)));
+
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (page = view.rootObject()->findChild<QQuickItem *>("startupErrorPage")), 10000);
+        const auto *adviceText = page->findChild<QObject *>("startupErrorAdvice");
+        QVERIFY(adviceText);
+        QVERIFY2(adviceText->property("text").toString().contains(advice),
+            qPrintable(adviceText->property("text").toString()));
+        if (damagedDatabase) {
+            QCOMPARE(page->findChild<QObject *>("startupErrorPath")->property("text").toString(),
+                QDir::toNativeSeparators(database));
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+            file.close();
+            QVERIFY(QFile::remove(database)); // the user moves it away
+        } else {
+            otherProgram.release();
+        }
+
+        QVERIFY(QMetaObject::invokeMethod(page->property("initNotifier").value<QObject *>(), "retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.rootObject()->findChild<QQuickItem *>("homePage"), 10000);
+        QVERIFY(!view.rootObject()->findChild<QQuickItem *>("startupErrorPage"));
         qunsetenv("QUORVEL_HOME");
     }
 };

@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace quorvel::test {
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -65,6 +68,25 @@ HttpScript &HttpScript::abort()
 HttpScript &HttpScript::delayHead(int milliseconds)
 {
     headDelay_ = milliseconds;
+    return *this;
+}
+
+HttpScript &HttpScript::raw(QByteArray bytes)
+{
+    steps_.append({Step::Write, std::move(bytes)});
+    return *this;
+}
+
+HttpScript &HttpScript::flood(QByteArray unit, qint64 total)
+{
+    steps_.append({Step::Flood, std::move(unit), 0, total, chunked_});
+    return *this;
+}
+
+HttpScript &HttpScript::floodHead(QByteArray unit, qint64 total)
+{
+    headEnds_ = false;
+    steps_.append({Step::Flood, std::move(unit), 0, total, false});
     return *this;
 }
 
@@ -171,7 +193,9 @@ void FakeHttpServer::onData(QTcpSocket *socket)
         head += name + ": " + value + "\r\n";
     if (script.chunked_)
         head += "Transfer-Encoding: chunked\r\n";
-    head += "Connection: close\r\n\r\n";
+    head += "Connection: close\r\n";
+    if (script.headEnds_)
+        head += "\r\n";
     script.steps_.prepend({HttpScript::Step::Write, head});
     if (script.headDelay_ > 0)
         script.steps_.prepend({HttpScript::Step::Pause, {}, script.headDelay_});
@@ -198,6 +222,9 @@ void FakeHttpServer::play(QTcpSocket *socket, const HttpScript &script, qsizetyp
             socket->setProperty("closedByServer", true);
             socket->abort();
             return;
+        case HttpScript::Step::Flood:
+            flood(socket, script, step);
+            return;
         }
     }
     if (socket->state() != QAbstractSocket::ConnectedState)
@@ -206,6 +233,32 @@ void FakeHttpServer::play(QTcpSocket *socket, const HttpScript &script, qsizetyp
         socket->write("0\r\n\r\n");
     socket->setProperty("closedByServer", true);
     socket->disconnectFromHost();
+}
+
+void FakeHttpServer::flood(QTcpSocket *socket, const HttpScript &script, qsizetype step)
+{
+    const HttpScript::Step &current = script.steps_[step];
+    // About 256 KiB per write; the next write waits until the client took most of it.
+    QByteArray block = current.bytes.repeated(std::max<qsizetype>(1, 256 * 1024 / current.bytes.size()));
+    if (current.framed)
+        block = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+    auto sent = std::make_shared<qint64>(0);
+    auto refill = std::make_shared<QMetaObject::Connection>();
+    auto pump = [this, socket, script, step, block, sent, refill, total = current.total] {
+        while (socket->bytesToWrite() < 512 * 1024) {
+            if (*sent >= total || socket->state() != QAbstractSocket::ConnectedState) {
+                QObject::disconnect(*refill);
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    QTimer::singleShot(
+                        0, socket, [this, socket, script, step] { play(socket, script, step + 1); });
+                return;
+            }
+            socket->write(block);
+            *sent += block.size();
+        }
+    };
+    *refill = connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
 }
 
 } // namespace quorvel::test

@@ -44,6 +44,12 @@ public:
     HttpScript &abort();
     /// Delays the response head; body steps follow.
     HttpScript &delayHead(int milliseconds);
+    /// Writes bytes as they are, without chunk framing (a malformed frame, say).
+    HttpScript &raw(QByteArray bytes);
+    /// Writes `unit` again and again, `total` bytes in all, as fast as the client reads: as chunks
+    /// of the body, or as header lines (the head then never ends).
+    HttpScript &flood(QByteArray unit, qint64 total);
+    HttpScript &floodHead(QByteArray unit, qint64 total);
 
     /// An event stream of the given chunks with `pauseMs` between them.
     [[nodiscard]] static HttpScript events(const QList<QByteArray> &chunks, int pauseMs = 0);
@@ -53,9 +59,11 @@ public:
 private:
     friend class FakeHttpServer;
     struct Step {
-        enum Kind { Write, Pause, Stall, Abort } kind;
+        enum Kind { Write, Pause, Stall, Abort, Flood } kind;
         QByteArray bytes;
         int milliseconds = 0;
+        qint64 total = 0;
+        bool framed = false;
     };
 
     int status_;
@@ -63,6 +71,7 @@ private:
     QList<std::pair<QByteArray, QByteArray>> headers_;
     QList<Step> steps_;
     bool chunked_ = true;
+    bool headEnds_ = true;
     int headDelay_ = 0;
 };
 
@@ -99,6 +108,7 @@ private:
     void onConnection();
     void onData(QTcpSocket *socket);
     void play(QTcpSocket *socket, const HttpScript &script, qsizetype step);
+    void flood(QTcpSocket *socket, const HttpScript &script, qsizetype step);
 
     QTcpServer server_;
     QList<HttpScript> scripts_;

@@ -98,8 +98,10 @@ void TestDatabaseConnection::failedOpenFailsTheCallAndNextCallRetries()
     QVERIFY(QDir().mkpath(path)); // a directory where the file should be
     DatabaseConnection connection(path);
 
+    // The failure names the file.
     QCOMPARE(failureOf(connection.run([](SQLite::Database &) { return 1; })),
-        QStringLiteral("unable to open database file"));
+        QStringLiteral("Cannot open the database %1: unable to open database file")
+            .arg(QDir::toNativeSeparators(path)));
 
     QVERIFY(QDir(path).removeRecursively());
     QCOMPARE(await(connection.run([](SQLite::Database &db) { return userVersion(db); })), 4);

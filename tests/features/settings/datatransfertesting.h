@@ -118,10 +118,10 @@ public:
     QByteArray exportText() { return awaitTask(repository->exportToJson()); }
 
     /// The import's failure, or null when it succeeded.
-    std::exception_ptr importFailure(const QByteArray &text)
+    std::exception_ptr importFailure(const QByteArray &text, std::shared_ptr<TransferProgress> progress = {})
     {
         try {
-            awaitTask(repository->importFromJson(text));
+            awaitTask(repository->importFromJson(text, std::move(progress)));
         } catch (...) {
             return std::current_exception();
         }

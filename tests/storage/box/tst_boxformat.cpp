@@ -239,8 +239,9 @@ private slots:
         const QByteArray content = handFrame(QByteArray("\x02\x05\x00\x00\x00\x03\x01", 7));
         QVERIFY(writeFile(logPath(), content));
         for (int attempt = 0; attempt < 2; ++attempt) { // the failed opening released its lock
+            // The message names the file and where in it the bad frame starts.
             QCOMPARE(boxErrorOf(store_->openBox(QStringLiteral("app_settings_ui"))),
-                QStringLiteral("Unsupported key type. Frame might be corrupted."));
+                logPath() + QStringLiteral(" (byte 0): Unsupported key type. Frame might be corrupted."));
         }
         QVERIFY(!store_->isBoxOpen(QStringLiteral("app_settings_ui")));
         QCOMPARE(readFile(logPath()), content);

@@ -13,6 +13,9 @@ constexpr qsizetype maxErrorBody = 64 * 1024;
 // Body bytes are handed out in slices of at most this size: buffers stay small and reused even
 // when much arrived at once.
 constexpr qsizetype maxChunk = 64 * 1024;
+// What the reply may hold unread: past it Qt stops reading the socket until the reader catches
+// up, so a server faster than the reader cannot fill the memory.
+constexpr qint64 maxUnread = 1024 * 1024;
 
 } // namespace
 
@@ -52,6 +55,7 @@ void HttpExchange::send(QNetworkAccessManager &network)
     for (const auto &[name, value] : std::as_const(request_.headers))
         networkRequest.setRawHeader(name, value);
     reply_ = network.sendCustomRequest(networkRequest, request_.method, request_.body);
+    reply_->setReadBufferSize(maxUnread);
     // The request counts as sent once its whole body went out; the client's requestSent() comes
     // right after the header already.
     connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -126,6 +130,8 @@ void HttpExchange::onHead()
         return;
     redirected_ = redirect && !request_.followRedirects;
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
+    // Again now that the reply's network side exists: set before, the limit does not reach it.
+    reply_->setReadBufferSize(maxUnread);
     arm(request_.timeouts.receive);
 }
 

@@ -45,8 +45,15 @@ public:
 class FileService {
 public:
     virtual ~FileService() = default;
-    /// Throws AppException with the system's reason on failure.
+    /// The most readAll() takes in (512 MiB): far above any backup of a real history, and what
+    /// keeps memory bounded when the path names a pipe or a device that never ends.
+    static constexpr qint64 maxReadBytes = 512LL * 1024 * 1024;
+
+    /// Throws AppException naming the file and the system's reason on failure, and for a file
+    /// larger than maxReadBytes.
     [[nodiscard]] virtual QByteArray readAll(const QString &path) const = 0;
+    /// Creates or replaces a regular file with all of `bytes` or, on failure, leaves the old one
+    /// and no temporary file. Refuses to replace anything but a regular file (a device, a folder).
     virtual void writeAll(const QString &path, const QByteArray &bytes) = 0;
 };
 

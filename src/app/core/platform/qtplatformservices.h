@@ -39,8 +39,15 @@ public:
 
 class QtFileService final : public FileService {
 public:
+    /// `readLimit` below maxReadBytes is for tests.
+    explicit QtFileService(qint64 readLimit = maxReadBytes)
+        : readLimit_(readLimit)
+    { }
     [[nodiscard]] QByteArray readAll(const QString &path) const override;
     void writeAll(const QString &path, const QByteArray &bytes) override;
+
+private:
+    qint64 readLimit_;
 };
 
 class QtMotionPreference final : public MotionPreference {

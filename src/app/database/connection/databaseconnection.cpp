@@ -110,12 +110,18 @@ SQLite::Database &DatabaseConnection::openedDatabase()
         throw AppException(QStringLiteral("No documents directory for the database file"));
     QDir().mkpath(QFileInfo(path).absolutePath());
 
-    auto db = std::make_unique<SQLite::Database>(
-        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
-    // Readers (the command-line tool) do not block the application's writes.
-    db->exec("PRAGMA journal_mode = WAL");
-    migrateSchema(*db);
-    db_ = std::move(db);
+    try {
+        auto db = std::make_unique<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
+        // Readers (the command-line tool) do not block the application's writes.
+        db->exec("PRAGMA journal_mode = WAL");
+        migrateSchema(*db);
+        db_ = std::move(db);
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        throw DatabaseOpenError(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()),
+            code == SQLITE_NOTADB || code == SQLITE_CORRUPT);
+    }
     return *db_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "databaseclock.h"
+#include "error/appexception.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -21,6 +22,26 @@ class Database;
 namespace quorvel {
 
 class StandardDirectories;
+
+/// @brief The database file could not be opened or brought to the current schema. `damaged()`:
+/// SQLite found it is not a database or is corrupt (the file is left as it is).
+class DatabaseOpenError : public AppException {
+public:
+    DatabaseOpenError(QString path, QString reason, bool damaged)
+        : AppException(QStringLiteral("Cannot open the database %1: %2").arg(path, reason))
+        , path_(std::move(path))
+        , reason_(std::move(reason))
+        , damaged_(damaged)
+    { }
+    [[nodiscard]] QString path() const { return path_; }
+    [[nodiscard]] QString reason() const { return reason_; }
+    [[nodiscard]] bool damaged() const { return damaged_; }
+
+private:
+    QString path_;
+    QString reason_;
+    bool damaged_;
+};
 
 /// @brief One BEGIN IMMEDIATE … COMMIT on a connection; rolls back when left without commit().
 class TransactionScope {

@@ -1,7 +1,8 @@
 import QtQuick
 import Quorvel.Bootstrap
 
-// Shows nothing until start-up is ready, then the application. The application's QML reaches
+// Shows nothing until start-up is ready, then the application; after a failure, what failed and
+// a way to retry. The application's QML reaches
 // the state holders of the ready scope through their typed singletons.
 Item {
     id: gate
@@ -22,5 +23,13 @@ Item {
         anchors.fill: parent
         active: gate.ready && gate.appComponent !== null
         sourceComponent: gate.appComponent
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: gate.initNotifier.status === AppInitNotifier.Error
+        sourceComponent: StartupErrorPage {
+            initNotifier: gate.initNotifier
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "appinitnotifier.h"
 
+#include "boxtypes.h"
+#include "connection/databaseconnection.h"
 #include "error/appexception.h"
 
 #include <QCoroFuture>
@@ -34,9 +36,19 @@ void AppInitNotifier::setState(AppInitState state)
     Q_EMIT stateChanged();
 }
 
+void AppInitNotifier::retry()
+{
+    if (state_.status != AppInitState::Status::error)
+        return;
+    pending_.reset();
+    initialise();
+}
+
 QCoro::Task<void> AppInitNotifier::initialise()
 {
     QPointer<AppInitNotifier> self(this);
+    failure_ = Failure::None;
+    failurePath_.clear();
     setState(state_.copyWith(AppInitState::Status::loading, {.clearError = true}));
     try {
         QFuture<AppBootstrapResult> future
@@ -44,13 +56,28 @@ QCoro::Task<void> AppInitNotifier::initialise()
         AppBootstrapResult result = co_await future;
         if (self)
             setState(state_.copyWith(AppInitState::Status::ready, {.result = std::move(result)}));
-    } catch (const std::exception &e) {
-        if (self)
+    } catch (const BoxLockedError &e) {
+        if (self) {
+            failure_ = Failure::DataInUse;
             setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+        }
+    } catch (const DatabaseOpenError &e) {
+        if (self) {
+            failure_ = e.damaged() ? Failure::DatabaseDamaged : Failure::Other;
+            failurePath_ = e.path();
+            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+        }
+    } catch (const std::exception &e) {
+        if (self) {
+            failure_ = Failure::Other;
+            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+        }
     } catch (...) {
-        if (self)
+        if (self) {
+            failure_ = Failure::Other;
             setState(state_.copyWith(
                 AppInitState::Status::error, {.errorMessage = QStringLiteral("Unknown error")}));
+        }
     }
 }
 

@@ -16,7 +16,8 @@ struct AppInitStatePatch {
     bool clearError = false;
 };
 
-/// @brief The state of start-up: idle → loading → ready or error; ready and error are final.
+/// @brief The state of start-up: idle → loading → ready or error; ready is final, error can be
+/// retried (loading again).
 struct AppInitState {
     enum class Status { idle, loading, ready, error };
     using Patch = AppInitStatePatch;
@@ -36,10 +37,20 @@ class AppInitNotifier : public QObject {
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
+    /// What kind of failure the error is, and the file it concerns (empty when none).
+    Q_PROPERTY(Failure failure READ failure NOTIFY stateChanged)
+    Q_PROPERTY(QString failurePath READ failurePath NOTIFY stateChanged)
 
 public:
     enum class Status { Idle, Loading, Ready, Error };
     Q_ENUM(Status)
+    enum class Failure {
+        None,
+        DataInUse, ///< another Quorvel window or quorvel-cli holds the settings
+        DatabaseDamaged, ///< the database file is not a database or is corrupt; left untouched
+        Other,
+    };
+    Q_ENUM(Failure)
 
     /// Reads the pending bootstrap from the scope and schedules the initialisation right after.
     explicit AppInitNotifier(ProviderContainer &scope);
@@ -48,6 +59,11 @@ public:
     [[nodiscard]] Status status() const { return static_cast<Status>(state_.status); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
     [[nodiscard]] bool hasResult() const { return state_.result.has_value(); }
+    [[nodiscard]] Failure failure() const { return failure_; }
+    [[nodiscard]] QString failurePath() const { return failurePath_; }
+
+    /// After an error, runs the start-up again (the user closed the other program, say).
+    Q_INVOKABLE void retry();
 
 Q_SIGNALS:
     void stateChanged();
@@ -59,6 +75,8 @@ private:
     ProviderContainer &scope_;
     std::optional<QFuture<AppBootstrapResult>> pending_;
     AppInitState state_;
+    Failure failure_ = Failure::None;
+    QString failurePath_;
 };
 
 inline const Provider<AppInitNotifier> appInitProvider {

@@ -172,7 +172,15 @@ void BoxFile::readLog(OpenOutcome &outcome)
             break;
         if (checksum(frame, length - 4) != readU32(frame + length - 4))
             break;
-        DecodedFrame decoded = decodeFrame(frame, length);
+        DecodedFrame decoded = [&] {
+            try {
+                return decodeFrame(frame, length);
+            } catch (const BoxError &error) {
+                // Name the file: the reader has to know which one to look at.
+                throw BoxError(
+                    QStringLiteral("%1 (byte %2): %3").arg(paths_.log).arg(position).arg(error.message()));
+            }
+        }();
         if (decoded.value)
             outcome.values.insert_or_assign(decoded.key, std::move(*decoded.value));
         else

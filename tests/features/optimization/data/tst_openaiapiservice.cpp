@@ -1,3 +1,4 @@
+#include "chatcompletionstreamparser.h"
 #include "fakehttpserver.h"
 #include "openaiapiservice.h"
 
@@ -57,6 +58,8 @@ QCoro::Task<StreamResult> collect(
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(quorvel::test::HttpScript)
 
 class TestOpenAiApiService : public QObject {
     Q_OBJECT
@@ -313,6 +316,30 @@ private slots:
         QVERIFY(result.failed);
         QVERIFY2(result.error.contains(QStringLiteral("127.0.0.1:%1").arg(server.port())),
             qPrintable(result.error));
+    }
+
+    // A server that never ends a line: the run ends in an error after the pieces that came before.
+    void hostileServer_endsInAnError_data()
+    {
+        QTest::addColumn<HttpScript>("script");
+        QTest::addColumn<QString>("expected");
+        const qint64 past = ChatCompletionStreamParser::maxLineBytes + 4 * 1024 * 1024;
+        QTest::newRow("no line break")
+            << HttpScript::events({sseEvent("a")}).flood("x", past) << "has a line longer than 16 MiB";
+    }
+
+    void hostileServer_endsInAnError()
+    {
+        QFETCH(HttpScript, script);
+        QFETCH(QString, expected);
+        FakeHttpServer server;
+        server.enqueue(script);
+
+        const StreamResult result = run(server);
+
+        QCOMPARE(result.pieces, QStringList {"a"});
+        QVERIFY(result.failed);
+        QVERIFY2(result.error.contains(expected), qPrintable(result.error));
     }
 
     void connectionRefused_namesTheHost()

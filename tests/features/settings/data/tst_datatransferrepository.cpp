@@ -39,7 +39,8 @@ private slots:
     void selectionsFollowTheSettingsObject();
     void rejectedFileChangesNothing_data();
     void rejectedFileChangesNothing();
-    void failedSelectionWriteRollsBackTheRecords();
+    void failedSelectionWriteKeepsTheRecordsAndSaysSo();
+    void cancelledImportWritesNothing();
 
 private:
     std::unique_ptr<TransferFixture> f_;
@@ -223,7 +224,9 @@ void TestDataTransferRepository::rejectedFileChangesNothing()
     QVERIFY(f_->stored() == before);
 }
 
-void TestDataTransferRepository::failedSelectionWriteRollsBackTheRecords()
+// The records are committed before the selections are stored, so a selection never names a record
+// that is not there; a failed selection write is reported, never taken for success.
+void TestDataTransferRepository::failedSelectionWriteKeepsTheRecordsAndSaysSo()
 {
     const StoredData before = f_->stored();
     awaitTask(f_->settingsBox->close());
@@ -231,7 +234,27 @@ void TestDataTransferRepository::failedSelectionWriteRollsBackTheRecords()
     const std::exception_ptr error = f_->importFailure(backupWith(""));
 
     QVERIFY(error);
-    QVERIFY_THROWS_EXCEPTION(BoxError, std::rethrow_exception(error));
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &failure) {
+        QVERIFY2(
+            failure.message().startsWith("The records were imported, but the selections could not be stored"),
+            qPrintable(failure.message()));
+    }
+    const StoredData after = f_->stored();
+    QCOMPARE(after.apiConfigs.size(), before.apiConfigs.size() + 1);
+    QCOMPARE(after.selectedApiConfigId, before.selectedApiConfigId);
+}
+
+void TestDataTransferRepository::cancelledImportWritesNothing()
+{
+    const StoredData before = f_->stored();
+    auto progress = std::make_shared<TransferProgress>();
+    progress->cancel();
+
+    const std::exception_ptr error = f_->importFailure(backupWith(""), progress);
+
+    QVERIFY_THROWS_EXCEPTION(TransferCancelled, std::rethrow_exception(error));
     QVERIFY(f_->stored() == before);
 }
 

@@ -129,6 +129,12 @@ ChatCompletionStreamParser::Next ChatCompletionStreamParser::next(QString &piece
             buffer_.remove(0, lineStart_);
             lineStart_ = 0;
             scanFrom_ = buffer_.size();
+            if (buffer_.size() > maxLineBytes) {
+                buffer_.clear();
+                scanFrom_ = 0;
+                done_ = true;
+                return Next::LineTooLong;
+            }
             return Next::NeedMore;
         }
         const qsizetype end = lineFeed - data;

@@ -22,7 +22,11 @@ public:
         Piece, ///< `piece` holds the next piece
         NeedMore, ///< every complete line was examined; feed the next chunk
         Done, ///< "[DONE]" was seen; nothing after it counts
+        LineTooLong, ///< a line grew past maxLineBytes without ending; the stream is broken
     };
+
+    /// The longest line kept while waiting for its end: memory stays bounded whatever a server sends.
+    static constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
 
     /// Appends one chunk. False when it holds bytes that are not UTF-8; the stream is then broken.
     [[nodiscard]] bool feed(QByteArrayView chunk);

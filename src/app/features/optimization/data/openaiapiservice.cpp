@@ -43,6 +43,10 @@ QCoro::AsyncGenerator<QString> streamPieces(
         }
         if (step == ChatCompletionStreamParser::Next::Done)
             co_return;
+        if (step == ChatCompletionStreamParser::Next::LineTooLong)
+            throw FormatError(QStringLiteral("The response from %1 has a line longer than %2 MiB")
+                                  .arg(host)
+                                  .arg(ChatCompletionStreamParser::maxLineBytes / (1024 * 1024)));
     }
     if (!parser.finish())
         throw FormatError(QStringLiteral("The response from %1 ended inside a UTF-8 character").arg(host));

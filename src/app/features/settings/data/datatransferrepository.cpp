@@ -3,7 +3,6 @@
 #include "appdatabase.h"
 #include "backgroundjob.h"
 #include "backupmerge.h"
-#include "importcommitgate.h"
 #include "logging/logcategories.h"
 #include "settingsrepository.h"
 #include "tables/tables.h"
@@ -21,9 +20,6 @@ using OrderedJson = nlohmann::ordered_json;
 
 const QString userKind = QStringLiteral("userOptimize");
 const QString systemKind = QStringLiteral("systemOptimize");
-
-// A worker that never hears back from the UI thread rolls back instead of holding the database.
-constexpr std::chrono::minutes commitDecisionTimeout {2};
 
 BackupSelections currentSelections(const SettingsRepository &settings)
 {
@@ -139,51 +135,24 @@ QCoro::Task<void> applySelections(std::shared_ptr<SettingsRepository> settings, 
     }
 }
 
-// Puts the selections back as they were before the import; a failure here leaves what it can.
-QCoro::Task<void> restoreSelections(std::shared_ptr<SettingsRepository> settings, BackupSelections before)
-{
-    try {
-        QCoro::Task<void> restore = applySelections(std::move(settings), std::move(before));
-        co_await restore;
-    } catch (const std::exception &error) {
-        qCWarning(lcData, "Could not restore the selections after a failed import: %s", error.what());
-    }
-}
-
-/// @brief What the UI thread needs to follow an import's database job.
-struct MergeJob {
-    QFuture<void> merged; ///< finished when every record is written; cancelled when the merge failed
-    QFuture<void> done; ///< the whole job, committed or rolled back
-    std::shared_ptr<ImportCommitGate> gate;
-};
-
-MergeJob startMerge(
+// Writes every record in one transaction on the database worker: all of them or, on any failure
+// or a cancellation before the commit, none.
+QFuture<void> mergeRecords(
     AppDatabase &database, std::shared_ptr<ExportData> data, std::shared_ptr<TransferProgress> progress)
 {
-    auto gate = std::make_shared<ImportCommitGate>();
-    // Only the job holds the promise: a job that fails (or never runs) cancels it when it is destroyed.
-    auto merged = std::make_shared<QPromise<void>>();
-    QFuture<void> mergedFuture = merged->future();
-    merged->start();
-    QFuture<void> done = database.run(
-        [data = std::move(data), merged = std::move(merged), gate, progress](SQLite::Database &db) mutable {
-            TransactionScope transaction(db);
-            mergeBackupRecords(db, *data,
-                ProgressSpan(progress.get(), TransferPhases::importRead, TransferPhases::importMerged,
-                    static_cast<qint64>(
-                        data->apiConfigs.size() + data->templates.size() + data->histories.size())));
-            merged->finish();
-            merged.reset();
-            // Released here, while the UI thread stores the selections, instead of on the UI thread.
-            *data = ExportData();
-            data.reset();
-            // The transaction stays open, and no other statement can slip in, until the UI thread
-            // has stored the selections.
-            if (!gate->waitForDecision(commitDecisionTimeout))
-                throw BackupDataError(QStringLiteral("The import was abandoned before it was committed"));
-            transaction.commit();
-        });
-    return {std::move(mergedFuture), std::move(done), std::move(gate)};
+    return database.run([data = std::move(data), progress](SQLite::Database &db) mutable {
+        TransactionScope transaction(db);
+        mergeBackupRecords(db, *data,
+            ProgressSpan(progress.get(), TransferPhases::importRead, TransferPhases::importMerged,
+                static_cast<qint64>(
+                    data->apiConfigs.size() + data->templates.size() + data->histories.size())));
+        // Released here rather than on the UI thread.
+        *data = ExportData();
+        data.reset();
+        if (progress)
+            progress->checkCancelled();
+        transaction.commit();
+    });
 }
 
 QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
@@ -192,8 +161,10 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
     auto read = [text = std::move(text), progress]() mutable {
         Json document = ExportData::parse(text);
         text = QByteArray();
-        if (progress)
+        if (progress) {
+            progress->checkCancelled();
             progress->set(TransferPhases::importParsed);
+        }
         auto data = std::make_shared<ExportData>(ExportData::fromJson(std::move(document)));
         if (progress)
             progress->set(TransferPhases::importRead);
@@ -205,26 +176,12 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
     parsed = QFuture<std::shared_ptr<ExportData>>();
 
     const BackupSelections selections = data->settings;
-    const MergeJob job = startMerge(*database, std::move(data), progress);
-    // Whatever happens below, the worker is told to roll back unless it was told to commit.
-    const ImportCommitGate::Guard guard(job.gate);
-
-    QFuture<void> merged = job.merged;
+    QFuture<void> merged = mergeRecords(*database, std::move(data), progress);
     co_await merged;
-    if (merged.isCanceled()) {
-        // The job failed (a bad record, a database error) and has rolled back; surface its error.
-        QFuture<void> failed = job.done;
-        co_await failed;
-        throw BackupDataError(QStringLiteral("The import stopped before its records were written"));
-    }
 
-    // Only the selections the file names are written, so only those need putting back.
-    BackupSelections before;
-    const BackupSelections current = currentSelections(*settings);
-    for (const auto &entry : current.entries()) {
-        if (selections.find(entry.first))
-            before.set(entry.first, entry.second);
-    }
+    // The selections only after the records are committed: a selection never names a record that a
+    // crash or a failure kept out. A crash between the two leaves the new records with the old
+    // selections, which the engine handles as it handles any selection.
     std::exception_ptr boxFailure;
     try {
         QCoro::Task<void> store = applySelections(settings, selections);
@@ -233,24 +190,13 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
         boxFailure = std::current_exception();
     }
     if (boxFailure) {
-        job.gate->decide(false);
-        QCoro::Task<void> restore = restoreSelections(settings, before);
-        co_await restore;
-        std::rethrow_exception(boxFailure);
-    }
-
-    job.gate->decide(true);
-    std::exception_ptr commitFailure;
-    try {
-        QFuture<void> committed = job.done;
-        co_await committed;
-    } catch (...) {
-        commitFailure = std::current_exception();
-    }
-    if (commitFailure) {
-        QCoro::Task<void> restore = restoreSelections(settings, before);
-        co_await restore;
-        std::rethrow_exception(commitFailure);
+        try {
+            std::rethrow_exception(boxFailure);
+        } catch (const std::exception &error) {
+            throw AppException(
+                QStringLiteral("The records were imported, but the selections could not be stored: ")
+                + errorText(error));
+        }
     }
     if (progress)
         progress->set(1.0);
