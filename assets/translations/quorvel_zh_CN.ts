@@ -364,6 +364,118 @@
     </message>
 </context>
 <context>
+    <name>TemplateCard</name>
+    <message>
+        <source>Built-in</source>
+        <translation>内置</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFormPage</name>
+    <message>
+        <source>Edit Template</source>
+        <translation>编辑模板</translation>
+    </message>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>Name is required</source>
+        <translation>名称不能为空</translation>
+    </message>
+    <message>
+        <source>System role content is required</source>
+        <translation>系统角色内容不能为空</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>Template Name</source>
+        <translation>模板名称</translation>
+    </message>
+    <message>
+        <source>Template Type</source>
+        <translation>模板类型</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>System Role Content</source>
+        <translation>系统角色内容</translation>
+    </message>
+    <message>
+        <source>Use the originalPrompt placeholder for user input</source>
+        <translation>使用 originalPrompt 占位符代表用户输入</translation>
+    </message>
+    <message>
+        <source>User Role Content</source>
+        <translation>用户角色内容</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this template?</source>
+        <translation>确定要删除此模板吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateListPage</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>User Prompt Optimize</source>
+        <translation>用户提示词优化</translation>
+    </message>
+    <message>
+        <source>System Prompt Optimize</source>
+        <translation>系统提示词优化</translation>
+    </message>
+    <message>
+        <source>Template Management</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>No templates yet</source>
+        <translation>暂无模板</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateTypeSelector</name>
+    <message>
+        <source>User Prompt Optimize</source>
+        <translation>用户提示词优化</translation>
+    </message>
+    <message>
+        <source>System Prompt Optimize</source>
+        <translation>系统提示词优化</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDialog</name>
     <message>
         <source>New Version Available: </source>

@@ -104,6 +104,15 @@ TestCase {
     function field(form, name) {
         return findChild(form, name)
     }
+    // Scrolls the form to the button first: on a short window it may lie below the fold.
+    function clickButton(form, name) {
+        const button = field(form, name)
+        const scroller = findChild(form, "formScroller")
+        const at = button.mapToItem(scroller.contentItem, 0, 0)
+        scroller.contentY = Math.max(0, Math.min(at.y - 80, scroller.contentHeight - scroller.height))
+        waitForRendering(scroller)
+        mouseClick(button)
+    }
     function cardNames() {
         const list = findChild(page(), "templateList")
         const names = []
@@ -221,7 +230,7 @@ TestCase {
         verify(!field(form, "deleteButton").visible, "a built-in template cannot be deleted")
 
         field(form, "nameField").text = "  Seeded, edited "
-        mouseClick(field(form, "saveButton"))
+        clickButton(form, "saveButton")
         backOnList()
         const row = TemplateTest.stored("b1")
         compare(row.name, "Seeded, edited")
@@ -306,7 +315,7 @@ TestCase {
         field(form, "nameField").text = data.name
         field(form, "systemField").text = data.system
         field(form, "userField").text = "U"
-        mouseClick(field(form, "saveButton"))
+        clickButton(form, "saveButton")
         const nameError = findChild(field(form, "nameField"), "errorText")
         const systemError = findChild(field(form, "systemField"), "errorText")
         compare(nameError.visible, data.nameError !== "")
@@ -332,14 +341,14 @@ TestCase {
         field(form, "nameField").text = "Changed"
         field(form, "systemField").text = "System"
         TemplateTest.failWrites(true, "disk is full")
-        mouseClick(field(form, "saveButton"))
+        clickButton(form, "saveButton")
         const error = field(form, "actionError")
         tryCompare(error, "visible", true)
         verify(error.text.indexOf("disk is full") >= 0, error.text)
         compare(page(), form, "the form stays open")
         compare(field(form, "nameField").text, "Changed")
         TemplateTest.failWrites(false)
-        mouseClick(field(form, "saveButton"))
+        clickButton(form, "saveButton")
         backOnList()
         compare(cardNames()[0], "Changed")
     }
@@ -359,7 +368,7 @@ TestCase {
     function test_deleteAsksFirst(data) {
         const form = openForm("u2")
         tryCompare(field(form, "deleteButton"), "visible", true)
-        mouseClick(field(form, "deleteButton"))
+        clickButton(form, "deleteButton")
         let dialog = null
         tryVerify(() => (dialog = findChild(app, "confirmDeleteDialog")) !== null)
         compare(dialog.title, "Confirm Delete")
@@ -382,7 +391,7 @@ TestCase {
     function test_failedDeleteKeepsTheForm() {
         const form = openForm("u2")
         TemplateTest.failWrites(true, "database is locked")
-        mouseClick(field(form, "deleteButton"))
+        clickButton(form, "deleteButton")
         let dialog = null
         tryVerify(() => (dialog = findChild(app, "confirmDeleteDialog")) !== null)
         wait(350)
@@ -401,14 +410,14 @@ TestCase {
 
         let form = openForm("u1")
         field(form, "descriptionField").text = "now described"
-        mouseClick(field(form, "saveButton"))
+        clickButton(form, "saveButton")
         backOnList()
         compare(TemplateListNotifier.filterType, "userOptimize")
         compare(cardNames(), ["Polish", "Shorten"])
         verify(findChild(page(), "filterChip_userOptimize").selected)
 
         form = openForm("u2")
-        mouseClick(field(form, "deleteButton"))
+        clickButton(form, "deleteButton")
         let dialog = null
         tryVerify(() => (dialog = findChild(app, "confirmDeleteDialog")) !== null)
         wait(350)
