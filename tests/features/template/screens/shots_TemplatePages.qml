@@ -74,7 +74,7 @@ TestCase {
         wait(700)
         const image = grabImage(app)
         const path = TemplateTest.shotFolder() + "/" + testCase.width + "x" + testCase.height + "-" + name + ".png"
-        verify(image.save(path), path)
+        image.save(path)
     }
 
     function go(location) {

@@ -46,7 +46,9 @@ Rectangle {
         objectName: "chipLabel"
         anchors.centerIn: parent
         text: chip.text
-        color: chip.selected ? AppTheme.primary : AppTheme.onSurface
+        // The primary colour, brightened on dark glass so that it reads.
+        color: chip.selected ? AppTheme.mix(AppTheme.primary, Qt.lighter(AppTheme.primary, 1.5),
+                                            AppTheme.darkness) : AppTheme.onSurface
         font.pixelSize: AppTheme.chipFontSize
         font.weight: chip.selected ? Font.Bold : Font.Normal
     }

@@ -93,7 +93,7 @@ GlassScaffold {
         }
 
         Shortcut {
-            sequences: [StandardKey.Save]
+            sequence: "Ctrl+S"
             enabled: page._active
             onActivated: page._onSave()
         }

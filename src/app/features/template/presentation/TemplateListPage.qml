@@ -91,14 +91,15 @@ GlassScaffold {
             anchors.right: parent.right
             anchors.top: parent.top
             height: chipRow.implicitHeight + 16
-            contentWidth: chipRow.implicitWidth + 32
+            contentWidth: chipRow.x + chipRow.implicitWidth + 16
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
             Row {
                 id: chipRow
-                x: 16
+                // In line with the cards below.
+                x: list.anchors.leftMargin + 16
                 y: 8
                 spacing: 8
 
