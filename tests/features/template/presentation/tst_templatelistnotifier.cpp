@@ -11,7 +11,7 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
-using Operation = std::function<QCoro::Task<void>(TemplateListNotifier &)>;
+using Operation = std::function<QCoro::Task<bool>(TemplateListNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
 
 namespace {
@@ -175,7 +175,7 @@ void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
 void TestTemplateListNotifier::createWithTakenIdReportsAndDoesNotReload()
 {
     const QList<TemplateEntity> before = notifier_->state().templates;
-    awaitTask(notifier_->createTemplate(entity("u1", "userOptimize", 99)));
+    QCOMPARE(awaitTask(notifier_->createTemplate(entity("u1", "userOptimize", 99))), false);
 
     QCOMPARE(states_.size(), 1);
     const TemplateListState &state = states_.first();
@@ -212,7 +212,7 @@ void TestTemplateListNotifier::operationsReloadTheList()
     QFETCH(QStringList, expectedIds);
     QFETCH(QString, expectedFirstName);
 
-    awaitTask(operation(*notifier_));
+    QCOMPARE(awaitTask(operation(*notifier_)), true);
     const TemplateListState &state = notifier_->state();
     QCOMPARE(idsOf(state.templates), expectedIds);
     QCOMPARE(state.templates.first().name(), expectedFirstName);

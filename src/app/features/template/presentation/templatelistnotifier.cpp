@@ -65,7 +65,7 @@ QCoro::Task<void> TemplateListNotifier::filterByType(QString type)
     return loadTemplates();
 }
 
-QCoro::Task<void> TemplateListNotifier::reloadAfter(
+QCoro::Task<bool> TemplateListNotifier::reloadAfter(
     QPointer<TemplateListNotifier> self, QCoro::Task<void> operation)
 {
     bool succeeded = false;
@@ -77,22 +77,23 @@ QCoro::Task<void> TemplateListNotifier::reloadAfter(
             self->setState(self->state_.copyWith({.errorMessage = errorText(std::current_exception())}));
     }
     if (!succeeded || !self)
-        co_return;
+        co_return succeeded;
     QCoro::Task<void> reload = self->loadTemplates();
     co_await reload;
+    co_return true;
 }
 
-QCoro::Task<void> TemplateListNotifier::createTemplate(TemplateEntity entity)
+QCoro::Task<bool> TemplateListNotifier::createTemplate(TemplateEntity entity)
 {
     return reloadAfter(QPointer(this), useCases_->create(std::move(entity)));
 }
 
-QCoro::Task<void> TemplateListNotifier::updateTemplate(TemplateEntity entity)
+QCoro::Task<bool> TemplateListNotifier::updateTemplate(TemplateEntity entity)
 {
     return reloadAfter(QPointer(this), useCases_->update(std::move(entity)));
 }
 
-QCoro::Task<void> TemplateListNotifier::deleteTemplate(QString id)
+QCoro::Task<bool> TemplateListNotifier::deleteTemplate(QString id)
 {
     return reloadAfter(QPointer(this), useCases_->remove(std::move(id)));
 }

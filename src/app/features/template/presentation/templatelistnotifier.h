@@ -44,9 +44,10 @@ public:
     /// Sets the filter ("all" or a kind), then loads.
     QCoro::Task<void> filterByType(QString type);
     /// Each runs its use case, then reloads; a failure is stored and the list is not reloaded.
-    QCoro::Task<void> createTemplate(TemplateEntity entity);
-    QCoro::Task<void> updateTemplate(TemplateEntity entity);
-    QCoro::Task<void> deleteTemplate(QString id);
+    /// The result says whether the change was stored (a failed reload after it does not count).
+    QCoro::Task<bool> createTemplate(TemplateEntity entity);
+    QCoro::Task<bool> updateTemplate(TemplateEntity entity);
+    QCoro::Task<bool> deleteTemplate(QString id);
 
     // For QML: start the operation without waiting for it.
     Q_INVOKABLE void reload();
@@ -66,7 +67,7 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> finishLoad(
         QPointer<TemplateListNotifier> self, QCoro::Task<QList<TemplateEntity>> fetch, quint64 generation);
-    static QCoro::Task<void> reloadAfter(QPointer<TemplateListNotifier> self, QCoro::Task<void> operation);
+    static QCoro::Task<bool> reloadAfter(QPointer<TemplateListNotifier> self, QCoro::Task<void> operation);
     void setState(TemplateListState next);
 
     std::shared_ptr<TemplateUseCases> useCases_;
