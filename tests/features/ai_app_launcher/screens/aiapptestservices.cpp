@@ -17,7 +17,7 @@ QCoro::Task<void> resetLauncher(std::shared_ptr<AIAppRepository> repository, QSt
         const QList<AIAppConfigModel> apps = co_await repository->getAllApps();
         QMap<QString, qint64> catalogue;
         for (const AIAppConfigModel &app : apps) {
-            const bool wanted = app.isBuiltin && enabledNames.contains(app.name);
+            const bool wanted = enabledNames.contains(app.name);
             if (app.isEnabled != wanted)
                 co_await repository->toggleAppEnabled(app.id);
             if (app.isBuiltin)

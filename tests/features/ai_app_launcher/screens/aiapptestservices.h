@@ -23,8 +23,8 @@ class AIAppTestServices : public QObject {
 public:
     explicit AIAppTestServices(AppTestServices &app, QObject *parent = nullptr);
 
-    /// Enables exactly the built-in apps named (custom apps are all disabled) and gives every
-    /// built-in app its catalogue index again; waits until stored.
+    /// Enables exactly the apps named (built-in or custom) and gives every built-in app its
+    /// catalogue index again; waits until stored.
     Q_INVOKABLE void reset(const QStringList &enabledNames);
     /// The enabled apps as a repository over the same storage loads them, in launcher order:
     /// [{ name, scheme, id, position }].

@@ -4,6 +4,7 @@ import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
 import Quorvel.Toast
+import Quorvel.Dialogs
 import Quorvel.AIApp
 import Quorvel.SettingsState
 
@@ -39,6 +40,15 @@ TestCase {
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
         verify(navigator)
+        // The start-up check found a newer build: its dialog would take the clicks.
+        tryVerify(() => findChild(app, "updateDialog") !== null, 10000, "the update dialog opens")
+        AnimatedDialog.close()
+        tryVerify(() => findChild(app, "updateDialog") === null)
+    }
+
+    // Every app's name, custom apps included.
+    function everything() {
+        return AIAppListNotifier.apps.map(app => app.name)
     }
 
     function init() {
@@ -139,7 +149,7 @@ TestCase {
     function test_emptyGroupsSayWhy_data() {
         return [{
                 "tag": "all enabled",
-                "enabled": catalogue,
+                "enabled": null,
                 "emptyText": "disabledEmptyText",
                 "text": "所有应用已启用",
                 "otherText": "enabledEmptyText"
@@ -153,14 +163,15 @@ TestCase {
     }
 
     function test_emptyGroupsSayWhy(data) {
-        openManager(data.enabled)
+        const all = data.enabled === null
+        openManager(all ? everything() : data.enabled)
         const empty = findChild(page(), data.emptyText)
         tryCompare(empty, "visible", true)
         compare(empty.text, data.text)
         compare(findChild(page(), data.otherText).visible, false)
-        const shownCount = data.enabled.length === 0 ? page().disabledSection.pills.count : enabledSection().pills.count
-        compare(shownCount, 9)
-        shot("manager-" + (data.enabled.length === 0 ? "enabled-empty" : "disabled-empty"))
+        const shownCount = all ? enabledSection().pills.count : page().disabledSection.pills.count
+        compare(shownCount, AIAppListNotifier.apps.length)
+        shot("manager-" + (all ? "disabled-empty" : "enabled-empty"))
     }
 
     function test_dragThirdOntoFirst() {
@@ -234,7 +245,7 @@ TestCase {
     }
 
     function test_removeAndAddMovePillsBetweenGroups() {
-        openManager(catalogue)
+        openManager(everything())
         shot("manager-all-enabled")
         mouseClick(findChild(enabledPill("Kimi"), "removeControl"))
         tryVerify(() => disabledPill("Kimi") !== null && enabledPill("Kimi") === null, 5000, "Kimi is disabled")
@@ -246,7 +257,8 @@ TestCase {
 
         mouseClick(findChild(disabledPill("Kimi"), "addControl"))
         tryVerify(() => enabledPill("Kimi") !== null && disabledPill("Kimi") === null, 5000, "Kimi is enabled")
-        compare(shownOrder(), ["通义千问", "Qwen Chat", "Kimi", "DeepSeek", "元宝", "文心一言", "讯飞星火", "智谱AI"])
+        compare(shownOrder().filter(name => catalogue.includes(name)),
+                ["通义千问", "Qwen Chat", "Kimi", "DeepSeek", "元宝", "文心一言", "讯飞星火", "智谱AI"])
         compare(ToastController.hasCurrent, false, "toggling is silent")
     }
 
