@@ -22,6 +22,11 @@ Item {
     readonly property bool removeShown: showRemove && typeof removeAction === "function"
     readonly property bool addShown: showAdd && typeof addAction === "function"
 
+    function _run(action) {
+        if (typeof action === "function")
+            action()
+    }
+
     implicitWidth: row.implicitWidth + 12 + (removeShown || addShown ? 8 : 16)
     implicitHeight: 44
     Accessible.role: Accessible.Button
@@ -41,10 +46,7 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            if (typeof button.tapAction === "function")
-                button.tapAction()
-        }
+        onClicked: button._run(button.tapAction)
     }
 
     Row {
@@ -90,7 +92,7 @@ Item {
                 anchors.margins: -4
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: button.removeAction()
+                onClicked: button._run(button.removeAction)
             }
         }
 
@@ -117,7 +119,7 @@ Item {
                 anchors.margins: -4
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: button.addAction()
+                onClicked: button._run(button.addAction)
             }
         }
     }

@@ -196,6 +196,7 @@ FocusScope {
                 flat: true
                 text: qsTr("Confirm")
                 font.pixelSize: AppTheme.textButtonFontSize
+                font.capitalization: Font.MixedCase
                 onClicked: sheet._handleSubmit()
             }
         }
