@@ -153,6 +153,14 @@ GlassCard {
             sourceComponent: AIAppButton {
                 app: section.draggedApp
                 opacity: 0.8
+
+                // Solid under the half-transparent pill, so the pill below does not show through.
+                Rectangle {
+                    z: -1
+                    anchors.fill: parent
+                    radius: 26
+                    color: AppTheme.surface
+                }
                 layer.enabled: true
                 layer.effect: DropShadow {
                     radius: 16
