@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AIAppManagerPage</name>
+    <message>
+        <source>AI App Manager</source>
+        <translation>AI 应用管理</translation>
+    </message>
+    <message>
+        <source>Add App</source>
+        <translation>添加应用</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>未启用</translation>
+    </message>
+</context>
+<context>
+    <name>AddAppBottomSheet</name>
+    <message>
+        <source>Add App</source>
+        <translation>添加应用</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
     <name>ControlPanel</name>
     <message>
         <source>Model</source>

@@ -15,6 +15,7 @@ namespace quorvel::test {
 struct AIAppFixture : TemporaryDatabase {
     std::shared_ptr<BoxStore> boxes;
     std::shared_ptr<Box> enabledStates;
+    std::shared_ptr<Box> launcherState;
     std::shared_ptr<AIAppRepository> repository;
 
     /// With `brokenDatabase` the file cannot be created, so every statement fails.
@@ -22,7 +23,12 @@ struct AIAppFixture : TemporaryDatabase {
         : TemporaryDatabase(brokenDatabase ? File::unopenable : File::usable)
     {
         openBoxes();
-        repository = std::make_shared<AIAppRepository>(database, enabledStates);
+        reopenRepository();
+    }
+
+    void reopenRepository()
+    {
+        repository = std::make_shared<AIAppRepository>(database, enabledStates, launcherState);
     }
 
     void openBoxes()
@@ -30,6 +36,7 @@ struct AIAppFixture : TemporaryDatabase {
         boxes = std::make_shared<BoxStore>();
         boxes->init(dir.filePath(QStringLiteral("tessil_data")));
         enabledStates = openBox(*boxes, QString::fromLatin1(BoxNames::aiAppEnabledStates));
+        launcherState = openBox(*boxes, QString::fromLatin1(BoxNames::aiAppLauncherState));
     }
 
     AIAppConfigDao &dao() const { return database->aIAppConfigDao(); }

@@ -97,8 +97,9 @@ private slots:
 
         // The state survives a restart of the box store.
         awaitTask(f_->enabledStates->close());
+        awaitTask(f_->launcherState->close());
         f_->openBoxes();
-        f_->repository = std::make_shared<AIAppRepository>(f_->database, f_->enabledStates);
+        f_->reopenRepository();
         QVERIFY(!appNamed(all(), QStringLiteral("Kimi")).isEnabled);
 
         awaitTask(repo().toggleAppEnabled(kimi));
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(appNamed(all(), QStringLiteral("Third")).position, 41);
     }
 
-    void positionsOfBuiltinAppsAreNotStored()
+    void positionsOfBuiltinAppsAreKeptInTheLauncherStateBox()
     {
         awaitTask(repo().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
         const QList<AIAppConfigModel> before = all();
@@ -137,11 +138,35 @@ private slots:
         awaitTask(repo().updateAppPositions(
             {{before[0].id, 5}, {before[2].id, 0}, {customA, 3}, {QStringLiteral("no-such-id"), 9}}));
 
+        // Named apps take their new places, the others keep their catalogue index; only the
+        // custom app has a row. The places survive a restart of the box store.
+        const auto check = [this] {
+            const QList<AIAppConfigModel> after = all();
+            const QList<qint64> expected {5, 1, 0, 3, 4, 5, 6, 7, 8};
+            for (qsizetype i = 0; i < 9; ++i)
+                QCOMPARE(after[i].position, expected[i]);
+            QCOMPARE(after[9].position, 3);
+        };
+        check();
+        QCOMPARE(f_->rows().size(), 1);
+        QCOMPARE(f_->launcherState->getInt(QStringLiteral("Kimi"), -1), 0);
+        QVERIFY(!f_->launcherState->containsKey(QStringLiteral("no-such-id")));
+
+        awaitTask(f_->enabledStates->close());
+        awaitTask(f_->launcherState->close());
+        f_->openBoxes();
+        f_->reopenRepository();
+        check();
+    }
+
+    void withoutTheLauncherStateBoxBuiltinAppsKeepTheirCatalogueIndex()
+    {
+        f_->repository = std::make_shared<AIAppRepository>(f_->database, f_->enabledStates);
+        const QList<AIAppConfigModel> before = all();
+        awaitTask(repo().updateAppPositions({{before[0].id, 5}, {before[2].id, 0}}));
         const QList<AIAppConfigModel> after = all();
         for (qsizetype i = 0; i < 9; ++i)
             QCOMPARE(after[i].position, i);
-        QCOMPARE(after[9].position, 3);
-        QCOMPARE(f_->rows().size(), 1);
     }
 
     void togglingACustomAppFlipsItsRow()

@@ -79,7 +79,7 @@ private slots:
         } else if (operation == "toggleUnknown")
             awaitTask(scope.manager().toggleAppEnabled(QStringLiteral("builtin_0")));
         else if (operation == "reorder")
-            awaitTask(scope.manager().updateAppPositions({{customA, 3}}));
+            awaitTask(scope.manager().updateAppPositions(QMap<QString, qint64> {{customA, 3}}));
 
         const std::optional<ToastRequest> &shown = scope.toasts().current;
         if (toastType < 0) {

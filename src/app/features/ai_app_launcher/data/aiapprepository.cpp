@@ -58,22 +58,24 @@ QCoro::Task<void> awaitWrite(QFuture<void> write)
     co_await write;
 }
 
-QList<AIAppConfigModel> builtinAppsIn(const Box &enabledStates)
+QList<AIAppConfigModel> builtinAppsIn(const Box &enabledStates, const Box *launcherState)
 {
     QList<AIAppConfigModel> apps;
     const QList<AIAppCatalogueEntry> &catalogue = builtinAIApps();
     apps.reserve(catalogue.size());
     for (qsizetype i = 0; i < catalogue.size(); ++i) {
         const bool enabled = enabledStates.getBool(catalogue[i].name, true);
-        apps.append(AIAppConfigModel::fromBuiltin(catalogue[i], enabled, i));
+        const qint64 position = launcherState ? launcherState->getInt(catalogue[i].name, i) : i;
+        apps.append(AIAppConfigModel::fromBuiltin(catalogue[i], enabled, position));
     }
     return apps;
 }
 
 // Reads the box inside the coroutine, so that a failure to read it reaches the caller through the task.
-QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(std::shared_ptr<Box> enabledStates, QString id)
+QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(
+    std::shared_ptr<Box> enabledStates, std::shared_ptr<Box> launcherState, QString id)
 {
-    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates);
+    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates, launcherState.get());
     for (const AIAppConfigModel &app : builtins) {
         if (app.id == id)
             co_return app;
@@ -81,9 +83,10 @@ QCoro::Task<std::optional<AIAppConfigModel>> findBuiltin(std::shared_ptr<Box> en
     throw AppException(noSuchApp);
 }
 
-QList<AIAppConfigModel> mergedWith(const Box &enabledStates, const QList<AIAppConfig> &rows)
+QList<AIAppConfigModel> mergedWith(
+    const Box &enabledStates, const Box *launcherState, const QList<AIAppConfig> &rows)
 {
-    QList<AIAppConfigModel> apps = builtinAppsIn(enabledStates);
+    QList<AIAppConfigModel> apps = builtinAppsIn(enabledStates, launcherState);
     for (const AIAppConfig &row : rows)
         apps.append(AIAppConfigModel::fromRow(row));
     return apps;
@@ -91,12 +94,12 @@ QList<AIAppConfigModel> mergedWith(const Box &enabledStates, const QList<AIAppCo
 
 // The coroutines below hold the database and the box themselves, never the repository.
 
-QCoro::Task<QList<AIAppConfigModel>> loadAll(
-    std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates)
+QCoro::Task<QList<AIAppConfigModel>> loadAll(std::shared_ptr<AppDatabase> database,
+    std::shared_ptr<Box> enabledStates, std::shared_ptr<Box> launcherState)
 {
     QFuture<QList<AIAppConfig>> rows = database->aIAppConfigDao().getAllApps();
     QList<AIAppConfig> loaded = co_await rows;
-    co_return mergedWith(*enabledStates, loaded);
+    co_return mergedWith(*enabledStates, launcherState.get(), loaded);
 }
 
 QCoro::Task<void> toggleCustom(std::shared_ptr<AppDatabase> database, QString id)
@@ -163,10 +166,12 @@ void AIAppListWatch::emitMerged()
     Q_EMIT appsChanged(apps);
 }
 
-AIAppRepository::AIAppRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates)
+AIAppRepository::AIAppRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates,
+    std::shared_ptr<Box> launcherState)
     : database_(std::move(database))
     , dao_(database_->aIAppConfigDao())
     , enabledStates_(std::move(enabledStates))
+    , launcherState_(std::move(launcherState))
 {
     if (!enabledStates_)
         throw UnimplementedError(QStringLiteral("the box ai_app_enabled_states is not open"));
@@ -176,17 +181,17 @@ AIAppRepository::~AIAppRepository() = default;
 
 QList<AIAppConfigModel> AIAppRepository::builtinApps() const
 {
-    return builtinAppsIn(*enabledStates_);
+    return builtinAppsIn(*enabledStates_, launcherState_.get());
 }
 
 QList<AIAppConfigModel> AIAppRepository::merge(const QList<AIAppConfig> &rows) const
 {
-    return mergedWith(*enabledStates_, rows);
+    return mergedWith(*enabledStates_, launcherState_.get(), rows);
 }
 
 QCoro::Task<QList<AIAppConfigModel>> AIAppRepository::getAllApps()
 {
-    return reportingAs(listPrefix, loadAll(database_, enabledStates_));
+    return reportingAs(listPrefix, loadAll(database_, enabledStates_, launcherState_));
 }
 
 std::unique_ptr<AIAppListWatch> AIAppRepository::watchAllApps(QObject *parent)
@@ -199,20 +204,21 @@ QCoro::Task<std::optional<AIAppConfigModel>> AIAppRepository::getAppById(QString
     if (!AIAppConfigModel::isBuiltinId(id))
         return reportingAs(detailPrefix, awaitRow(dao_.getAppById(id)));
     // Built-in apps never live in the table, so the catalogue answers alone.
-    return reportingAs(detailPrefix, findBuiltin(enabledStates_, std::move(id)));
+    return reportingAs(detailPrefix, findBuiltin(enabledStates_, launcherState_, std::move(id)));
 }
 
 QCoro::Task<void> AIAppRepository::toggleAppEnabled(QString id)
 {
     if (AIAppConfigModel::isBuiltinId(id))
-        return reportingAs(togglePrefix, toggleBuiltin(QPointer(this), enabledStates_, std::move(id)));
+        return reportingAs(
+            togglePrefix, toggleBuiltin(QPointer(this), enabledStates_, launcherState_, std::move(id)));
     return reportingAs(togglePrefix, toggleCustom(database_, std::move(id)));
 }
 
-QCoro::Task<void> AIAppRepository::toggleBuiltin(
-    QPointer<AIAppRepository> self, std::shared_ptr<Box> enabledStates, QString id)
+QCoro::Task<void> AIAppRepository::toggleBuiltin(QPointer<AIAppRepository> self,
+    std::shared_ptr<Box> enabledStates, std::shared_ptr<Box> launcherState, QString id)
 {
-    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates);
+    const QList<AIAppConfigModel> builtins = builtinAppsIn(*enabledStates, launcherState.get());
     const auto found = std::find_if(
         builtins.cbegin(), builtins.cend(), [&id](const AIAppConfigModel &app) { return app.id == id; });
     if (found == builtins.cend())
@@ -226,7 +232,30 @@ QCoro::Task<void> AIAppRepository::toggleBuiltin(
 
 QCoro::Task<void> AIAppRepository::updateAppPositions(QMap<QString, qint64> positions)
 {
-    return reportingAs(positionsPrefix, awaitWrite(dao_.updateAppPositions(positions)));
+    if (!launcherState_)
+        return reportingAs(positionsPrefix, awaitWrite(dao_.updateAppPositions(positions)));
+    return reportingAs(
+        positionsPrefix, storePositions(QPointer(this), database_, launcherState_, std::move(positions)));
+}
+
+QCoro::Task<void> AIAppRepository::storePositions(QPointer<AIAppRepository> self,
+    std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> launcherState,
+    QMap<QString, qint64> positions)
+{
+    std::vector<std::pair<BoxKey, BoxValue>> builtins;
+    for (const AIAppCatalogueEntry &entry : builtinAIApps()) {
+        const auto found = positions.constFind(AIAppConfigModel::builtinIdFor(entry.name));
+        if (found != positions.cend())
+            builtins.emplace_back(entry.name, BoxValue {std::in_place_type<qint64>, found.value()});
+    }
+    const bool builtinsMoved = !builtins.empty();
+    // The box changes in memory at once, so the table's next emission already carries both.
+    QCoro::Task<void> boxWrite = launcherState->putAll(std::move(builtins));
+    QFuture<void> rows = database->aIAppConfigDao().updateAppPositions(positions);
+    co_await boxWrite;
+    co_await rows;
+    if (self && builtinsMoved)
+        Q_EMIT self->builtinStatesChanged();
 }
 
 QCoro::Task<void> AIAppRepository::addCustomApp(QString id, QString name, QString scheme)

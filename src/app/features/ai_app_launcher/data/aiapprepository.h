@@ -46,14 +46,18 @@ private:
 
 /// @brief The launcher's apps from both sources: the built-in catalogue with its enabled states in
 /// the box "ai_app_enabled_states" (a name without an entry is enabled) and the custom apps in the
-/// table. Every failure is an AppException whose message starts with the operation's prefix. An
-/// operation still finishes when the repository is destroyed while it waits.
+/// table. A built-in app's place among the enabled apps is kept under its name in the box
+/// "ai_app_launcher_state" (a name without an entry keeps its catalogue index), so that a reorder
+/// of built-in apps holds. Every failure is an AppException whose message starts with the operation's prefix.
+/// An operation still finishes when the repository is destroyed while it waits.
 class AIAppRepository : public QObject {
     Q_OBJECT
 
 public:
-    /// `enabledStates` is the open box "ai_app_enabled_states".
-    AIAppRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates);
+    /// `enabledStates` is the open box "ai_app_enabled_states", `launcherState` the open box
+    /// "ai_app_launcher_state"; without the latter, built-in apps always take their catalogue index.
+    AIAppRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> enabledStates,
+        std::shared_ptr<Box> launcherState = nullptr);
     ~AIAppRepository() override;
 
     /// Built-in apps, then custom apps in table order.
@@ -64,27 +68,32 @@ public:
     QCoro::Task<std::optional<AIAppConfigModel>> getAppById(QString id);
     /// Flips the enabled state: in the box for a built-in app, in its row for a custom app.
     QCoro::Task<void> toggleAppEnabled(QString id);
-    /// Only custom apps have stored positions; ids of built-in apps change nothing.
+    /// Custom apps in their rows, built-in apps in the launcher-state box (when there is one); ids of
+    /// no app change nothing.
     QCoro::Task<void> updateAppPositions(QMap<QString, qint64> positions);
     /// A new enabled custom app after the last stored position (1 in an empty table).
     QCoro::Task<void> addCustomApp(QString id, QString name, QString scheme);
 
-    /// The built-in apps with the enabled states as the box holds them now.
+    /// The built-in apps with the enabled states and positions as the boxes hold them now.
     [[nodiscard]] QList<AIAppConfigModel> builtinApps() const;
     [[nodiscard]] QList<AIAppConfigModel> merge(const QList<AIAppConfig> &rows) const;
 
 Q_SIGNALS:
-    /// A built-in app's enabled state changed through toggleAppEnabled().
+    /// A built-in app's enabled state or position changed through this repository.
     void builtinStatesChanged();
 
 private:
     // Static, with copies of what they use: the repository may be gone when an operation resumes.
-    static QCoro::Task<void> toggleBuiltin(
-        QPointer<AIAppRepository> self, std::shared_ptr<Box> enabledStates, QString id);
+    static QCoro::Task<void> toggleBuiltin(QPointer<AIAppRepository> self, std::shared_ptr<Box> enabledStates,
+        std::shared_ptr<Box> launcherState, QString id);
+    static QCoro::Task<void> storePositions(QPointer<AIAppRepository> self,
+        std::shared_ptr<AppDatabase> database, std::shared_ptr<Box> launcherState,
+        QMap<QString, qint64> positions);
 
     std::shared_ptr<AppDatabase> database_;
     AIAppConfigDao &dao_;
     std::shared_ptr<Box> enabledStates_;
+    std::shared_ptr<Box> launcherState_;
 };
 
 } // namespace quorvel

@@ -5,6 +5,9 @@
 
 #include "aiapprepository.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorvel {
 
 AIAppListState AIAppListState::copyWith(const Patch &patch) const
@@ -36,13 +39,35 @@ AIAppListNotifier::AIAppListNotifier(std::shared_ptr<AIAppRepository> repository
 
 AIAppListNotifier::~AIAppListNotifier() = default;
 
+namespace {
+
+QVariantList forQml(const QList<AIAppConfigModel> &apps)
+{
+    QVariantList values;
+    values.reserve(apps.size());
+    for (const AIAppConfigModel &app : apps)
+        values.append(QVariant::fromValue(app));
+    return values;
+}
+
+} // namespace
+
 QVariantList AIAppListNotifier::appsForQml() const
 {
-    QVariantList apps;
-    apps.reserve(state_.apps.size());
-    for (const AIAppConfigModel &app : state_.apps)
-        apps.append(QVariant::fromValue(app));
-    return apps;
+    return forQml(state_.apps);
+}
+
+QVariantList AIAppListNotifier::enabledAppsForQml() const
+{
+    return forQml(enabledAppsInOrder(state_.apps));
+}
+
+QVariantList AIAppListNotifier::disabledAppsForQml() const
+{
+    QList<AIAppConfigModel> disabled;
+    std::copy_if(state_.apps.cbegin(), state_.apps.cend(), std::back_inserter(disabled),
+        [](const AIAppConfigModel &app) { return !app.isEnabled; });
+    return forQml(disabled);
 }
 
 void AIAppListNotifier::setState(AIAppListState next)

@@ -47,6 +47,10 @@ class AIAppListNotifier : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     /// Every app as an aiAppConfigModel value, built-in apps first.
     Q_PROPERTY(QVariantList apps READ appsForQml NOTIFY stateChanged)
+    /// The enabled apps by position (built-in before custom on equal positions).
+    Q_PROPERTY(QVariantList enabledApps READ enabledAppsForQml NOTIFY stateChanged)
+    /// The disabled apps in list order.
+    Q_PROPERTY(QVariantList disabledApps READ disabledAppsForQml NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
@@ -60,6 +64,8 @@ public:
     [[nodiscard]] bool hasError() const { return state_.errorMessage.has_value(); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
     [[nodiscard]] QVariantList appsForQml() const;
+    [[nodiscard]] QVariantList enabledAppsForQml() const;
+    [[nodiscard]] QVariantList disabledAppsForQml() const;
 
 Q_SIGNALS:
     void stateChanged();

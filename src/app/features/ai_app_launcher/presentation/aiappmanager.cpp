@@ -6,6 +6,8 @@
 #include "aiapprepository.h"
 #include "toastcontroller.h"
 
+#include <QUuid>
+
 namespace quorvel {
 
 namespace {
@@ -54,6 +56,29 @@ QCoro::Task<void> AIAppManager::addCustomApp(QString id, QString name, QString s
 {
     return reportOutcome(repository_->addCustomApp(std::move(id), std::move(name), std::move(scheme)),
         toasts_, QStringLiteral("添加应用失败"), QStringLiteral("添加应用成功"));
+}
+
+QCoro::QmlTask AIAppManager::toggleAppEnabled(const QVariant &id)
+{
+    return toggleAppEnabled(id.toString());
+}
+
+QCoro::QmlTask AIAppManager::updateAppPositions(const QVariantMap &positions)
+{
+    QMap<QString, qint64> converted;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        converted.insert(it.key(), it.value().toLongLong());
+    return updateAppPositions(std::move(converted));
+}
+
+QCoro::QmlTask AIAppManager::addCustomApp(const QVariant &id, const QVariant &name, const QVariant &scheme)
+{
+    return addCustomApp(id.toString(), name.toString(), scheme.toString());
+}
+
+QString AIAppManager::newAppId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 AIAppManager *AIAppManager::create(QQmlEngine *engine, QJSEngine *)

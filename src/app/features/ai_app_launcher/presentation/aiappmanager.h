@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -41,6 +44,15 @@ public:
     QCoro::Task<void> updateAppPositions(QMap<QString, qint64> positions);
     /// "添加应用成功" or "添加应用失败".
     QCoro::Task<void> addCustomApp(QString id, QString name, QString scheme);
+
+    // The same commands for QML, whose values arrive as variants (so C++ callers keep the tasks above):
+    //   AIAppManager.updateAppPositions({ [id]: 0, … }).then(() => …)
+    Q_INVOKABLE QCoro::QmlTask toggleAppEnabled(const QVariant &id);
+    /// Every entry's value is a whole number.
+    Q_INVOKABLE QCoro::QmlTask updateAppPositions(const QVariantMap &positions);
+    Q_INVOKABLE QCoro::QmlTask addCustomApp(const QVariant &id, const QVariant &name, const QVariant &scheme);
+    /// A new random version-4 UUID, lower case and hyphenated: the id of a custom app.
+    Q_INVOKABLE static QString newAppId();
 
 private:
     std::shared_ptr<AIAppRepository> repository_;

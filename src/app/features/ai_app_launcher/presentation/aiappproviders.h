@@ -11,12 +11,14 @@
 
 namespace quorvel {
 
-/// The repository over the shared database and the enabled-states box that the bootstrap opened.
+/// The repository over the shared database and the enabled-states and launcher-state boxes that the
+/// bootstrap opened.
 inline const Provider<AIAppRepository> aiAppRepositoryProvider {
     "aiAppRepositoryProvider", [](Ref &ref) {
-        std::shared_ptr<Box> enabledStates
-            = ref.read(boxStoreProvider)->box(QString::fromLatin1(BoxNames::aiAppEnabledStates));
-        return std::make_shared<AIAppRepository>(ref.read(appDatabaseProvider), std::move(enabledStates));
+        const std::shared_ptr<BoxStore> boxes = ref.read(boxStoreProvider);
+        return std::make_shared<AIAppRepository>(ref.read(appDatabaseProvider),
+            boxes->box(QString::fromLatin1(BoxNames::aiAppEnabledStates)),
+            boxes->box(QString::fromLatin1(BoxNames::aiAppLauncherState)));
     }};
 
 /// The latest merged app list; it starts watching at its first read.
