@@ -290,7 +290,8 @@ TestCase {
         click(form, "modelButton")
         tryVerify(() => findChild(app, "modelDialog") !== null)
         compare(ApiConfigTest.lastRequest().method, "GET")
-        compare(ApiConfigTest.lastRequest().path, "/v1/models")
+        // Every provider host is the local server, so the address matches the first provider.
+        compare(ApiConfigTest.lastRequest().path, "/compatible-mode/v1/models")
         compare(ApiConfigTest.lastRequest().authorization, "Bearer sk-test")
     }
 

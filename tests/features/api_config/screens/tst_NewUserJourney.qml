@@ -91,7 +91,7 @@ TestCase {
         tryVerify(() => navigator.currentItem.objectName === "apiConfigListPage")
         const added = ApiConfigListNotifier.configs[0]
         compare(added.name, "My local")
-        verify(findChild(page, "apiConfigCard_" + added.id))
+        tryVerify(() => findChild(navigator.currentItem, "apiConfigCard_" + added.id) !== null, 5000, "its card is listed")
 
         AppRouter.go("/")
         const home = settle()

@@ -1,5 +1,4 @@
 pragma Singleton
-
 import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
@@ -12,33 +11,35 @@ QtObject {
     // Completes with the chosen provider's index.
     function showProviderSelector(context, providers, onClosed) {
         return AnimatedDialog.show(context, _providerDialog, onClosed, {
-                                       "providers": providers
-                                   })
+                "providers": providers
+            });
     }
 
     // Completes with the chosen model id.
     function showModelList(context, models, providerName, onClosed) {
         return AnimatedDialog.show(context, _modelDialog, onClosed, {
-                                       "models": models,
-                                       "providerName": providerName
-                                   })
+                "models": models,
+                "providerName": providerName
+            });
     }
 
     // Completes with true when the user confirmed.
     function confirm(context, title, text, confirmLabel, onClosed) {
         return AnimatedDialog.show(context, _confirmDialog, onClosed, {
-                                       "title": title,
-                                       "text": text,
-                                       "confirmLabel": confirmLabel
-                                   })
+                "title": title,
+                "text": text,
+                "confirmLabel": confirmLabel
+            });
     }
 
     property Component _providerDialog: Component {
-        ProviderSelectorDialog {}
+        ProviderSelectorDialog {
+        }
     }
 
     property Component _modelDialog: Component {
-        ModelListDialog {}
+        ModelListDialog {
+        }
     }
 
     property Component _confirmDialog: Component {

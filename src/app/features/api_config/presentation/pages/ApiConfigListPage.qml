@@ -56,39 +56,42 @@ GlassScaffold {
     }
 
     function addConfig() {
-        AppRouter.push("/settings/api-configs/new")
+        AppRouter.push("/settings/api-configs/new");
     }
 
     function openConfig(id) {
-        AppRouter.push(AppRouter.apiConfigEditPath(id))
+        AppRouter.push(AppRouter.apiConfigEditPath(id));
     }
+
+    // Arrow keys work at once, also after coming back from the form.
+    StackView.onActivated: list.forceActiveFocus()
 
     function toggle(id) {
-        actions.toggleEnabled(id)
-    }
-
-    ApiConfigListActions {
-        id: actions
-        // The check runs once the list was reloaded, after the next frame, and only while the
-        // list is still shown.
-        onToggled: (id, stored) => {
-                       if (stored)
-                           checkAfterFrame.enabled = true
-                   }
-    }
-
-    Connections {
-        id: checkAfterFrame
-        enabled: false
-        target: page.Window.window
-        function onFrameSwapped() {
-            checkAfterFrame.enabled = false
-            if (page.visible && page.StackView.status === StackView.Active)
-                ApiConfigSelection.ensureEnabledSelection()
-        }
+        actions.toggleEnabled(id);
     }
 
     Item {
+        ApiConfigListActions {
+            id: actions
+            // The check runs once the list was reloaded, after the next frame, and only while the
+            // list is still shown.
+            onToggled: (id, stored) => {
+                if (stored)
+                    checkAfterFrame.enabled = true;
+            }
+        }
+
+        Connections {
+            id: checkAfterFrame
+            enabled: false
+            target: page.Window.window
+            function onFrameSwapped() {
+                checkAfterFrame.enabled = false;
+                if (page.visible && page.StackView.status === StackView.Active)
+                    ApiConfigSelection.ensureEnabledSelection();
+            }
+        }
+
         Shortcut {
             sequences: ["Ctrl+N"]
             enabled: page.StackView.status === StackView.Active
@@ -139,7 +142,8 @@ GlassScaffold {
             // A count, not the list: a reload with as many entries (a toggle) keeps the delegates
             // and the keyboard position; each card reads its entry from the current list.
             model: page.configs.length
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
 
             delegate: ApiConfigCard {
                 required property int index
@@ -151,9 +155,12 @@ GlassScaffold {
                 onToggleRequested: page.toggle(config.id)
             }
 
-            Keys.onReturnPressed: if (currentIndex >= 0) page.openConfig(page.configs[currentIndex].id)
-            Keys.onEnterPressed: if (currentIndex >= 0) page.openConfig(page.configs[currentIndex].id)
-            Keys.onSpacePressed: if (currentIndex >= 0) page.toggle(page.configs[currentIndex].id)
+            Keys.onReturnPressed: if (currentIndex >= 0)
+                page.openConfig(page.configs[currentIndex].id)
+            Keys.onEnterPressed: if (currentIndex >= 0)
+                page.openConfig(page.configs[currentIndex].id)
+            Keys.onSpacePressed: if (currentIndex >= 0)
+                page.toggle(page.configs[currentIndex].id)
         }
     }
 }

@@ -88,7 +88,10 @@ Rectangle {
         onClicked: button.clicked()
     }
 
-    Keys.onSpacePressed: if (enabled) clicked()
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
+    Keys.onSpacePressed: if (enabled)
+        clicked()
+    Keys.onReturnPressed: if (enabled)
+        clicked()
+    Keys.onEnterPressed: if (enabled)
+        clicked()
 }

@@ -55,9 +55,9 @@ ColumnLayout {
         onAccepted: field.accepted()
         // Secrets never reach the clipboard, whatever the key binding.
         Keys.onPressed: event => {
-                            if (field.password && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)))
-                            event.accepted = true
-                        }
+            if (field.password && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)))
+                event.accepted = true;
+        }
 
         Item {
             id: trailingSlot
@@ -80,6 +80,8 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    onTrailingChanged: if (trailing) trailing.parent = trailingSlot
-    Component.onCompleted: if (trailing) trailing.parent = trailingSlot
+    onTrailingChanged: if (trailing)
+        trailing.parent = trailingSlot
+    Component.onCompleted: if (trailing)
+        trailing.parent = trailingSlot
 }

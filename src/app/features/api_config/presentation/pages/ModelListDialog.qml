@@ -15,10 +15,10 @@ Rectangle {
     property string providerName
     readonly property bool searchable: models.length > 8
     readonly property var shown: {
-        const query = search.text.trim().toLowerCase()
+        const query = search.text.trim().toLowerCase();
         if (query === "")
-            return models
-        return models.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0)
+            return models;
+        return models.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0);
     }
 
     objectName: "modelDialog"
@@ -28,7 +28,7 @@ Rectangle {
     color: AppTheme.surface
 
     function pick(id) {
-        AnimatedDialog.close(id)
+        AnimatedDialog.close(id);
     }
 
     MouseArea {
@@ -94,10 +94,11 @@ Rectangle {
                 border.color: search.activeFocus ? AppTheme.primary : AppTheme.fieldBorderColor
             }
             Keys.onDownPressed: {
-                list.forceActiveFocus()
-                list.currentIndex = 0
+                list.forceActiveFocus();
+                list.currentIndex = 0;
             }
-            onAccepted: if (dialog.shown.length > 0) dialog.pick(dialog.shown[0].id)
+            onAccepted: if (dialog.shown.length > 0)
+                dialog.pick(dialog.shown[0].id)
         }
 
         Text {
@@ -124,7 +125,8 @@ Rectangle {
             model: dialog.shown
             keyNavigationEnabled: true
             highlightMoveDuration: 0
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
 
             delegate: Item {
                 id: row
@@ -195,8 +197,10 @@ Rectangle {
                 }
             }
 
-            Keys.onReturnPressed: if (currentIndex >= 0) dialog.pick(dialog.shown[currentIndex].id)
-            Keys.onEnterPressed: if (currentIndex >= 0) dialog.pick(dialog.shown[currentIndex].id)
+            Keys.onReturnPressed: if (currentIndex >= 0)
+                dialog.pick(dialog.shown[currentIndex].id)
+            Keys.onEnterPressed: if (currentIndex >= 0)
+                dialog.pick(dialog.shown[currentIndex].id)
         }
     }
 }

@@ -20,7 +20,7 @@ Rectangle {
     focus: true
 
     function pick(index) {
-        AnimatedDialog.close(index)
+        AnimatedDialog.close(index);
     }
 
     MouseArea {
@@ -54,7 +54,8 @@ Rectangle {
             model: dialog.providers
             keyNavigationEnabled: true
             highlightMoveDuration: 0
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
 
             delegate: Item {
                 id: row
@@ -117,8 +118,10 @@ Rectangle {
                 }
             }
 
-            Keys.onReturnPressed: if (currentIndex >= 0) dialog.pick(dialog.providers[currentIndex].index)
-            Keys.onEnterPressed: if (currentIndex >= 0) dialog.pick(dialog.providers[currentIndex].index)
+            Keys.onReturnPressed: if (currentIndex >= 0)
+                dialog.pick(dialog.providers[currentIndex].index)
+            Keys.onEnterPressed: if (currentIndex >= 0)
+                dialog.pick(dialog.providers[currentIndex].index)
         }
 
         DialogButton {
