@@ -2,6 +2,169 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ApiConfigCard</name>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已禁用</translation>
+    </message>
+    <message>
+        <source>Toggle Enabled</source>
+        <translation>切换启用状态</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigDialogs</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigFormPage</name>
+    <message>
+        <source>Edit API Config</source>
+        <translation>编辑 API 配置</translation>
+    </message>
+    <message>
+        <source>Add API Config</source>
+        <translation>添加 API 配置</translation>
+    </message>
+    <message>
+        <source>Name is required</source>
+        <translation>名称不能为空</translation>
+    </message>
+    <message>
+        <source>API Key is required</source>
+        <translation>API 密钥不能为空</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this config?</source>
+        <translation>确定要删除此配置吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Discard changes?</source>
+        <translation>放弃更改？</translation>
+    </message>
+    <message>
+        <source>Your changes to this config will be lost.</source>
+        <translation>对此配置的更改将会丢失。</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存失败：</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>Delete failed: </source>
+        <translation>删除失败：</translation>
+    </message>
+    <message>
+        <source>Config Name</source>
+        <translation>配置名称</translation>
+    </message>
+    <message>
+        <source>Toggle Enabled</source>
+        <translation>切换启用状态</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已禁用</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 密钥</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>重置密钥</translation>
+    </message>
+    <message>
+        <source>Base URL</source>
+        <translation>基础地址</translation>
+    </message>
+    <message>
+        <source>Model ID</source>
+        <translation>模型 ID</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>提供商</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>Testing...</source>
+        <translation>测试中...</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigListPage</name>
+    <message>
+        <source>API Configuration</source>
+        <translation>API 配置</translation>
+    </message>
+    <message>
+        <source>Add API Config</source>
+        <translation>添加 API 配置</translation>
+    </message>
+    <message>
+        <source>No API configurations yet</source>
+        <translation>暂无 API 配置</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigSelection</name>
+    <message>
+        <source>No available model config, please add one</source>
+        <translation>暂无可选模型配置，请添加</translation>
+    </message>
+    <message>
+        <source>Add Now</source>
+        <translation>立即添加</translation>
+    </message>
+</context>
+<context>
     <name>ControlPanel</name>
     <message>
         <source>Model</source>
@@ -179,6 +342,31 @@
     </message>
 </context>
 <context>
+    <name>ModelListDialog</name>
+    <message>
+        <source>Select Model</source>
+        <translation>选择模型</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n models</source>
+        <translation>
+            <numerusform>%n 个模型</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Search models</source>
+        <translation>搜索模型</translation>
+    </message>
+    <message>
+        <source>No models found</source>
+        <translation>未找到模型</translation>
+    </message>
+</context>
+<context>
     <name>OnboardingBottomSheet</name>
     <message>
         <source>Your Prompt</source>
@@ -323,6 +511,17 @@
     </message>
 </context>
 <context>
+    <name>ProviderSelectorDialog</name>
+    <message>
+        <source>Select Provider</source>
+        <translation>选择提供商</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ResultPage</name>
     <message>
         <source>Optimized Prompt</source>
@@ -376,6 +575,37 @@
     <message>
         <source>Update</source>
         <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::ApiConfigFormController</name>
+    <message>
+        <source>Base URL is required</source>
+        <translation>基础地址不能为空</translation>
+    </message>
+    <message>
+        <source>Please enter a valid URL</source>
+        <translation>请输入有效的 URL</translation>
+    </message>
+    <message>
+        <source>API Key is required</source>
+        <translation>API 密钥不能为空</translation>
+    </message>
+    <message>
+        <source>Failed to load models: </source>
+        <translation>加载模型失败：</translation>
+    </message>
+    <message>
+        <source>No models found</source>
+        <translation>未找到模型</translation>
+    </message>
+    <message>
+        <source>Model ID is required</source>
+        <translation>模型 ID 不能为空</translation>
+    </message>
+    <message>
+        <source>API connection successful</source>
+        <translation>API 连接成功</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@ QtObject {
     function showProviderSelector(context, providers, onClosed) {
         return AnimatedDialog.show(context, _providerDialog, onClosed, {
                 "providers": providers
-            });
+            })
     }
 
     // Completes with the chosen model id.
@@ -20,7 +20,7 @@ QtObject {
         return AnimatedDialog.show(context, _modelDialog, onClosed, {
                 "models": models,
                 "providerName": providerName
-            });
+            })
     }
 
     // Completes with true when the user confirmed.
@@ -29,7 +29,7 @@ QtObject {
                 "title": title,
                 "text": text,
                 "confirmLabel": confirmLabel
-            });
+            })
     }
 
     property Component _providerDialog: Component {

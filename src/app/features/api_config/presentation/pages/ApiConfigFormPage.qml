@@ -35,83 +35,84 @@ GlassScaffold {
 
     // Shown on the screen, not yet leaving: results for a closed form are dropped.
     function _shown() {
-        return page.StackView.status === StackView.Active || page.StackView.status === StackView.Activating;
+        return page.StackView.status === StackView.Active || page.StackView.status === StackView.Activating
     }
 
     function _snapshot() {
-        return [nameField.text, keyField.text, baseUrlField.text, modelIdField.text, enabledFlag, keyReset].join("\u0001");
+        const sep = "\u0001"
+        return nameField.text + sep + keyField.text + sep + baseUrlField.text + sep + modelIdField.text + sep + enabledFlag + sep + keyReset
     }
 
     function isDirty() {
-        return _initial !== null && _snapshot() !== _initial;
+        return _initial !== null && _snapshot() !== _initial
     }
 
     function validate() {
-        nameError = nameField.text.trim() === "" ? qsTr("Name is required") : "";
-        keyError = keyEditable && keyField.text.trim() === "" ? qsTr("API Key is required") : "";
-        baseUrlError = controller.baseUrlError(baseUrlField.text);
-        return nameError === "" && keyError === "" && baseUrlError === "";
+        nameError = nameField.text.trim() === "" ? qsTr("Name is required") : ""
+        keyError = keyEditable && keyField.text.trim() === "" ? qsTr("API Key is required") : ""
+        baseUrlError = controller.baseUrlError(baseUrlField.text)
+        return nameError === "" && keyError === "" && baseUrlError === ""
     }
 
     function save() {
         if (controller.saving)
-            return;
-        saveError = "";
+            return
+        saveError = ""
         if (!validate())
-            return;
-        controller.save(nameField.text, keyEditable ? keyField.text : "", baseUrlField.text, modelIdField.text, enabledFlag, keyReset);
+            return
+        controller.save(nameField.text, keyEditable ? keyField.text : "", baseUrlField.text, modelIdField.text, enabledFlag, keyReset)
     }
 
     function test() {
-        controller.testConnection(baseUrlField.text, modelIdField.text, keyEditable ? keyField.text : "");
+        controller.testConnection(baseUrlField.text, modelIdField.text, keyEditable ? keyField.text : "")
     }
 
     function selectProvider() {
         ApiConfigDialogs.showProviderSelector(page, controller.providers, function (index) {
                 if (index === undefined || index === null || !page._shown())
-                    return;
+                    return
                 // The address first: the explicit choice wins over what the address would match.
-                baseUrlField.text = controller.providerChatUrl(index);
-                controller.chooseProvider(index);
-            });
+                baseUrlField.text = controller.providerChatUrl(index)
+                controller.chooseProvider(index)
+            })
     }
 
     function selectModel() {
         if (controller.matchedProvider < 0 || controller.loadingModels)
-            return;
-        controller.loadModels(keyEditable ? keyField.text : "");
+            return
+        controller.loadModels(keyEditable ? keyField.text : "")
     }
 
     function resetKey() {
-        keyReset = true;
-        keyField.text = "";
-        keyField.input.forceActiveFocus();
+        keyReset = true
+        keyField.text = ""
+        keyField.input.forceActiveFocus()
     }
 
     function confirmDelete() {
         ApiConfigDialogs.confirm(page, qsTr("Confirm Delete"), qsTr("Are you sure you want to delete this config?"), qsTr("Delete"), function (accepted) {
                 if (accepted === true && page._shown())
-                    controller.remove();
-            });
+                    controller.remove()
+            })
     }
 
     function leave() {
         if (!isDirty()) {
-            AppRouter.pop();
-            return;
+            AppRouter.pop()
+            return
         }
         ApiConfigDialogs.confirm(page, qsTr("Discard changes?"), qsTr("Your changes to this config will be lost."), qsTr("Discard"), function (accepted) {
                 if (accepted === true && page._shown())
-                    AppRouter.pop();
-            });
+                    AppRouter.pop()
+            })
     }
 
     Component.onCompleted: {
         if (!controller.editMode) {
-            baseUrlField.text = controller.defaultBaseUrl;
-            modelIdField.text = controller.defaultModelId;
+            baseUrlField.text = controller.defaultBaseUrl
+            modelIdField.text = controller.defaultModelId
         }
-        _initial = _snapshot();
+        _initial = _snapshot()
     }
     // Once shown: the navigator focuses the page itself when the transition ends.
     StackView.onActivated: nameField.input.forceActiveFocus()
@@ -122,50 +123,50 @@ GlassScaffold {
             configId: page.configId
 
             onConfigLoaded: (name, baseUrl, modelId, enabled) => {
-                nameField.text = name;
-                baseUrlField.text = baseUrl;
-                modelIdField.text = modelId;
-                page.enabledFlag = enabled;
-                page._initial = page._snapshot();
+                nameField.text = name
+                baseUrlField.text = baseUrl
+                modelIdField.text = modelId
+                page.enabledFlag = enabled
+                page._initial = page._snapshot()
             }
             onNotice: (kind, message) => {
                 if (!page._shown())
-                    return;
+                    return
                 if (kind === ApiConfigFormController.Success)
-                    ToastController.showSuccess(message);
+                    ToastController.showSuccess(message)
                 else if (kind === ApiConfigFormController.Warning)
-                    ToastController.showWarning(message);
+                    ToastController.showWarning(message)
                 else
-                    ToastController.showError(message);
+                    ToastController.showError(message)
             }
             onModelsLoaded: (models, providerName) => {
                 if (!page._shown())
-                    return;
+                    return
                 ApiConfigDialogs.showModelList(page, models, providerName, function (id) {
                         if (typeof id === "string" && id !== "" && page._shown())
-                            modelIdField.text = id;
-                    });
+                            modelIdField.text = id
+                    })
             }
             onSaved: {
                 if (page._shown())
-                    AppRouter.pop();
+                    AppRouter.pop()
             }
             onSaveFailed: message => {
                 if (!page._shown())
-                    return;
-                page.saveError = qsTr("Save failed: ") + message;
-                ToastController.showError(page.saveError);
+                    return
+                page.saveError = qsTr("Save failed: ") + message
+                ToastController.showError(page.saveError)
             }
             onRemoved: {
                 if (!page._shown())
-                    return;
-                ToastController.showSuccess(qsTr("Deleted successfully"));
-                ApiConfigSelection.ensureEnabledSelection();
-                AppRouter.pop();
+                    return
+                ToastController.showSuccess(qsTr("Deleted successfully"))
+                ApiConfigSelection.ensureEnabledSelection()
+                AppRouter.pop()
             }
             onRemoveFailed: message => {
                 if (page._shown())
-                    ToastController.showError(qsTr("Delete failed: ") + message);
+                    ToastController.showError(qsTr("Delete failed: ") + message)
             }
         }
 
@@ -317,8 +318,8 @@ GlassScaffold {
                                 ToolTip.visible: clearHover.hovered
                                 ToolTip.text: toolTip
                                 onClicked: {
-                                    modelIdField.text = "";
-                                    modelIdField.input.forceActiveFocus();
+                                    modelIdField.text = ""
+                                    modelIdField.input.forceActiveFocus()
                                 }
                                 HoverHandler {
                                     id: clearHover

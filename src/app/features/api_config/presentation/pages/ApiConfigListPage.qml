@@ -56,18 +56,18 @@ GlassScaffold {
     }
 
     function addConfig() {
-        AppRouter.push("/settings/api-configs/new");
+        AppRouter.push("/settings/api-configs/new")
     }
 
     function openConfig(id) {
-        AppRouter.push(AppRouter.apiConfigEditPath(id));
+        AppRouter.push(AppRouter.apiConfigEditPath(id))
     }
 
     // Arrow keys work at once, also after coming back from the form.
     StackView.onActivated: list.forceActiveFocus()
 
     function toggle(id) {
-        actions.toggleEnabled(id);
+        actions.toggleEnabled(id)
     }
 
     Item {
@@ -77,7 +77,7 @@ GlassScaffold {
             // list is still shown.
             onToggled: (id, stored) => {
                 if (stored)
-                    checkAfterFrame.enabled = true;
+                    checkAfterFrame.enabled = true
             }
         }
 
@@ -86,9 +86,9 @@ GlassScaffold {
             enabled: false
             target: page.Window.window
             function onFrameSwapped() {
-                checkAfterFrame.enabled = false;
+                checkAfterFrame.enabled = false
                 if (page.visible && page.StackView.status === StackView.Active)
-                    ApiConfigSelection.ensureEnabledSelection();
+                    ApiConfigSelection.ensureEnabledSelection()
             }
         }
 

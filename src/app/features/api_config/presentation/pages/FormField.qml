@@ -56,7 +56,7 @@ ColumnLayout {
         // Secrets never reach the clipboard, whatever the key binding.
         Keys.onPressed: event => {
             if (field.password && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)))
-                event.accepted = true;
+                event.accepted = true
         }
 
         Item {

@@ -15,10 +15,10 @@ Rectangle {
     property string providerName
     readonly property bool searchable: models.length > 8
     readonly property var shown: {
-        const query = search.text.trim().toLowerCase();
+        const query = search.text.trim().toLowerCase()
         if (query === "")
-            return models;
-        return models.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0);
+            return models
+        return models.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0)
     }
 
     objectName: "modelDialog"
@@ -28,7 +28,7 @@ Rectangle {
     color: AppTheme.surface
 
     function pick(id) {
-        AnimatedDialog.close(id);
+        AnimatedDialog.close(id)
     }
 
     MouseArea {
@@ -94,8 +94,8 @@ Rectangle {
                 border.color: search.activeFocus ? AppTheme.primary : AppTheme.fieldBorderColor
             }
             Keys.onDownPressed: {
-                list.forceActiveFocus();
-                list.currentIndex = 0;
+                list.forceActiveFocus()
+                list.currentIndex = 0
             }
             onAccepted: if (dialog.shown.length > 0)
                 dialog.pick(dialog.shown[0].id)

@@ -20,7 +20,7 @@ Rectangle {
     focus: true
 
     function pick(index) {
-        AnimatedDialog.close(index);
+        AnimatedDialog.close(index)
     }
 
     MouseArea {
