@@ -75,7 +75,14 @@ void AppTestServices::start()
     const QString installation = home_->filePath(QStringLiteral("installation.json"));
     QFile file(installation);
     if (file.open(QIODevice::WriteOnly)) {
-        const QJsonObject settings {{QStringLiteral("updateServer"), updates_.host()}};
+        // Every provider lives on the local chat server: no test reaches a real provider.
+        QJsonObject providerHosts;
+        for (const char *provider : {"dashScope", "modelScope", "openAI", "deepSeek", "moonshot", "zhipu",
+                 "zevrin", "baidu", "tencent", "openRouter"})
+            providerHosts.insert(QLatin1String(provider), chat_.host());
+        const QJsonObject settings {{QStringLiteral("updateServer"), updates_.host()},
+            {QStringLiteral("providerHosts"), providerHosts},
+            {QStringLiteral("hostedService"), QJsonObject {{QStringLiteral("host"), chat_.host()}}}};
         file.write(QJsonDocument(settings).toJson());
         file.close();
     }

@@ -134,8 +134,9 @@ void TestApiConfigListNotifier::operationsReloadTheList()
     StateRecorder recorder(*notifier);
     const QString plainKey = QStringLiteral("sk-test-created-key");
 
+    std::optional<QString> failure;
     if (operation == QLatin1String("create")) {
-        awaitTask(notifier->createConfig(ApiConfigEntity({.id = QStringLiteral("c"),
+        failure = awaitTask(notifier->createConfig(ApiConfigEntity({.id = QStringLiteral("c"),
             .name = QStringLiteral("Created"),
             .apiKey = plainKey,
             .baseUrl = QStringLiteral("https://created.test/v1/chat/completions"),
@@ -144,14 +145,15 @@ void TestApiConfigListNotifier::operationsReloadTheList()
             .createdAt = 3000})));
     } else if (operation == QLatin1String("update")) {
         const ApiConfigEntity alpha = notifier->state().configs.back();
-        awaitTask(notifier->updateConfig(
+        failure = awaitTask(notifier->updateConfig(
             alpha.copyWith({.name = QStringLiteral("Alpha 2"), .isEnabled = false}), std::nullopt));
     } else if (operation == QLatin1String("toggle")) {
-        awaitTask(notifier->toggleEnabled(QStringLiteral("b")));
+        failure = awaitTask(notifier->toggleEnabled(QStringLiteral("b")));
     } else {
-        awaitTask(notifier->deleteConfig(QStringLiteral("a")));
+        failure = awaitTask(notifier->deleteConfig(QStringLiteral("a")));
     }
 
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     QCOMPARE(listed(notifier->state()), expected);
     QVERIFY(!notifier->state().isLoading);
     QVERIFY(!notifier->state().errorMessage);
@@ -208,15 +210,16 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
     const QString plainKey = QStringLiteral("sk-test-never-shown");
     StateRecorder recorder(*notifier);
 
+    std::optional<QString> failure;
     if (operation == QLatin1String("create")) {
-        awaitTask(notifier->createConfig(ApiConfigEntity(
+        failure = awaitTask(notifier->createConfig(ApiConfigEntity(
             {.id = QStringLiteral("a"), .name = QStringLiteral("Clash"), .apiKey = plainKey})));
     } else {
         db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });
         if (operation == QLatin1String("toggle"))
-            awaitTask(notifier->toggleEnabled(QStringLiteral("a")));
+            failure = awaitTask(notifier->toggleEnabled(QStringLiteral("a")));
         else
-            awaitTask(notifier->deleteConfig(QStringLiteral("a")));
+            failure = awaitTask(notifier->deleteConfig(QStringLiteral("a")));
     }
 
     QCOMPARE(recorder.states.size(), 1);
@@ -226,6 +229,8 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
     const QString message = after.errorMessage.value_or(QString());
     QVERIFY(!message.contains(plainKey));
     QVERIFY2(message.contains(fragment), qPrintable(message));
+    // The caller learns of the failure too, with the same text.
+    QCOMPARE(failure.value_or(QString()), message);
 }
 
 void TestApiConfigListNotifier::laterLoadWins()

@@ -61,7 +61,7 @@ QCoro::Task<> ApiConfigListNotifier::finishLoad(
         self->setState(self->state_.copyWith({.isLoading = false, .errorMessage = failure}));
 }
 
-QCoro::Task<> ApiConfigListNotifier::reloadAfter(
+QCoro::Task<std::optional<QString>> ApiConfigListNotifier::reloadAfter(
     QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation)
 {
     QString failure;
@@ -73,32 +73,33 @@ QCoro::Task<> ApiConfigListNotifier::reloadAfter(
         failure = errorText(std::current_exception());
     }
     if (!self)
-        co_return;
+        co_return failed ? std::optional(failure) : std::nullopt;
     if (failed) {
         self->setState(self->state_.copyWith({.errorMessage = failure}));
-        co_return;
+        co_return failure;
     }
     auto reload = self->loadConfigs();
     co_await reload;
+    co_return std::nullopt;
 }
 
-QCoro::Task<> ApiConfigListNotifier::createConfig(const ApiConfigEntity &config)
+QCoro::Task<std::optional<QString>> ApiConfigListNotifier::createConfig(const ApiConfigEntity &config)
 {
     return reloadAfter(QPointer(this), useCases_->create(config));
 }
 
-QCoro::Task<> ApiConfigListNotifier::updateConfig(
+QCoro::Task<std::optional<QString>> ApiConfigListNotifier::updateConfig(
     const ApiConfigEntity &config, const std::optional<QString> &newApiKey)
 {
     return reloadAfter(QPointer(this), useCases_->update(config, newApiKey));
 }
 
-QCoro::Task<> ApiConfigListNotifier::deleteConfig(const QString &id)
+QCoro::Task<std::optional<QString>> ApiConfigListNotifier::deleteConfig(const QString &id)
 {
     return reloadAfter(QPointer(this), useCases_->remove(id));
 }
 
-QCoro::Task<> ApiConfigListNotifier::toggleEnabled(const QString &id)
+QCoro::Task<std::optional<QString>> ApiConfigListNotifier::toggleEnabled(const QString &id)
 {
     return reloadAfter(QPointer(this), useCases_->toggleEnabled(id));
 }

@@ -49,10 +49,12 @@ public:
     /// Fetches all configurations and sorts them newest first. Never fails.
     QCoro::Task<> loadConfigs();
     /// `config` carries the plain key. Each of these reloads only after it succeeded; none fails.
-    QCoro::Task<> createConfig(const ApiConfigEntity &config);
-    QCoro::Task<> updateConfig(const ApiConfigEntity &config, const std::optional<QString> &newApiKey);
-    QCoro::Task<> deleteConfig(const QString &id);
-    QCoro::Task<> toggleEnabled(const QString &id);
+    /// The result is the failure's text (also kept in errorMessage), absent when it was stored.
+    QCoro::Task<std::optional<QString>> createConfig(const ApiConfigEntity &config);
+    QCoro::Task<std::optional<QString>> updateConfig(
+        const ApiConfigEntity &config, const std::optional<QString> &newApiKey);
+    QCoro::Task<std::optional<QString>> deleteConfig(const QString &id);
+    QCoro::Task<std::optional<QString>> toggleEnabled(const QString &id);
 
 signals:
     void stateChanged();
@@ -60,7 +62,8 @@ signals:
 private:
     static QCoro::Task<> finishLoad(
         QPointer<ApiConfigListNotifier> self, quint64 generation, QCoro::Task<QList<ApiConfigEntity>> fetch);
-    static QCoro::Task<> reloadAfter(QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation);
+    static QCoro::Task<std::optional<QString>> reloadAfter(
+        QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation);
 
     void setState(ApiConfigListState next);
 

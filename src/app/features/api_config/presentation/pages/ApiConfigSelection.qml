@@ -1,0 +1,28 @@
+pragma Singleton
+import QtQuick
+import Quorvel.Routing
+import Quorvel.Toast
+import Quorvel.ApiConfig
+import Quorvel.Optimization
+
+// After a configuration was disabled or deleted: the selection for optimization stays on an
+// enabled configuration (the newest when it has to move), or is cleared with an offer to add one.
+QtObject {
+    function ensureEnabledSelection() {
+        const configs = ApiConfigListNotifier.configs
+        const enabled = []
+        for (let i = 0; i < configs.length; ++i) {
+            if (configs[i].isEnabled)
+                enabled.push(configs[i].id)
+        }
+        if (enabled.length > 0) {
+            if (enabled.indexOf(OptimizationNotifier.state.selectedApiConfigId) < 0)
+                OptimizationNotifier.selectApiConfig(enabled[0])
+            return
+        }
+        OptimizationNotifier.selectApiConfig("")
+        ToastController.showActionNotice(qsTr("No available model config, please add one"), qsTr("Add Now"), 4000, function () {
+                AppRouter.push("/settings/api-configs/new")
+            })
+    }
+}
