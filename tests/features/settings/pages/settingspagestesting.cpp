@@ -40,11 +40,13 @@ void SettingsPagesTest::answerVersion(int versionCode)
                                 .arg(versionCode)
                                 .arg(versionCode - 210)
                                 .toUtf8();
+    services_.updateServer().clearScripts();
     services_.updateServer().enqueue(test::HttpScript::json(200, "OK", body));
 }
 
 void SettingsPagesTest::answerBrokenVersion()
 {
+    services_.updateServer().clearScripts();
     services_.updateServer().enqueue(test::HttpScript::json(200, "OK", R"({"Other":{}})"));
 }
 

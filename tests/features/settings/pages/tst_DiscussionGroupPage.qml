@@ -108,15 +108,18 @@ TestCase {
 
     function test_cancelShowsNothing() {
         pickerChoice = ""
+        saved.clear()
         mouseClick(button())
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
-        // Then a save that works: its notice is the first one.
-        const folder = SettingsTest.newFolder()
-        pickerChoice = folder + "/after-cancel.png"
-        mouseClick(button())
-        waitForToast("QR code saved")
-        compare(ToastController.queueLength, 0)
-        compare(SettingsTest.filesIn(folder).length, 1)
+        saved.wait(10000)
+        compare(saved.signalArguments[0][0], "cancelled")
+        compare(ToastController.hasCurrent, false, "nothing shown")
+        compare(AboutSectionNotifier.status, AboutSectionNotifier.Idle)
+    }
+
+    SignalSpy {
+        id: saved
+        target: testCase.navigator ? testCase.navigator.currentItem : null
+        signalName: "saveEnded"
     }
 
     function test_unwritableTargetShowsTheError() {

@@ -89,13 +89,33 @@ TestCase {
         verify(found, name)
         return found
     }
+    // Scrolls the settings list so that `item` is in view.
+    function reveal(item) {
+        const list = findChild(page(), "settingsList")
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        list.contentY = Math.max(0, Math.min(y - 100, list.contentHeight - list.height))
+    }
     function tap(item) {
+        reveal(item)
         mouseClick(item, item.width / 2, Math.min(item.height / 2, 28))
     }
     function expand(tile) {
         if (!tile.expanded)
             tap(tile)
         tryCompare(tile, "openness", 1)
+    }
+    // Runs `start` and waits for the flow's end on the page.
+    function flow(start) {
+        ended.clear()
+        start()
+        ended.wait(20000)
+        return ended.signalArguments[0][0]
+    }
+
+    SignalSpy {
+        id: ended
+        target: testCase.navigator ? testCase.navigator.currentItem : null
+        signalName: "transferEnded"
     }
     function toastMessage() {
         return ToastController.hasCurrent ? ToastController.current.message : ""
@@ -135,8 +155,6 @@ TestCase {
     function test_rowsReachTheirScreens(data) {
         const target = row(data.row)
         compare(findChild(target, "tileChevron").visible, true, "navigation rows carry a chevron")
-        findChild(page(), "settingsList").contentY = Math.max(0, target.mapToItem(findChild(page(), "settingsList").contentItem, 0, 0).y - 100)
-        wait(0)
         tap(target)
         tryCompare(AppRouter, "currentLocation", data.location)
         tryCompare(navigator, "busy", false)
@@ -239,7 +257,6 @@ TestCase {
 
     function test_contactItems(data) {
         const tile = row("contactRow")
-        findChild(page(), "settingsList").contentY = findChild(page(), "settingsList").contentHeight
         expand(tile)
         compare(row("emailContact").value, SettingsActions.contactEmail)
         compare(row("wechatContact").value, SettingsActions.contactWechatId)
@@ -270,9 +287,11 @@ TestCase {
         tryVerify(() => findChild(app, "importConfirmDialog") !== null)
         const dialog = findChild(app, "importConfirmDialog")
         verify(dialog.width <= 400, "at most 400 wide")
-        compare(findChild(dialog, "importConfirmText").text,
-                "Import will overwrite data with same ID, new data will be appended. Continue?")
+        compare(findChild(dialog, "importConfirmText").text, SettingsNotifier.locale === "zh"
+                ? "导入将覆盖同 ID 数据，新数据将追加。确定继续？"
+                : "Import will overwrite data with same ID, new data will be appended. Continue?")
         tryCompare(navigator, "busy", false)
+        // The dialog grows in over 300 ms; click once it is in place.
         wait(350)
         mouseClick(findChild(dialog, answer ? "importConfirmButton" : "importCancelButton"))
         tryVerify(() => findChild(app, "importConfirmDialog") === null)
@@ -285,8 +304,8 @@ TestCase {
                              }])
         const folder = AppTest.backupFolder()
         pickerChoice = folder
-        tap(row("exportRow"))
-        waitForToast("Data exported successfully")
+        compare(flow(() => tap(row("exportRow"))), "done")
+        compare(toastMessage(), "Data exported successfully")
         compare(pickerQuestions, 1)
         const backup = AppTest.backupFile()
         verify(backup !== "", "one backup file")
@@ -297,8 +316,8 @@ TestCase {
                              }])
         ToastController.dismissToast(null)
         pickerChoice = backup
-        confirmImport(true)
-        waitForToast("Data imported successfully")
+        compare(flow(() => confirmImport(true)), "done")
+        compare(toastMessage(), "Data imported successfully")
         compare(pickerQuestions, 2)
         tryVerify(() => ApiConfigListNotifier.configs.map(c => c.name).sort().join() === "Exported A,Local",
                   5000, "the list shows the merged data")
@@ -312,20 +331,17 @@ TestCase {
         const folder = AppTest.backupFolder()
         // The folder choice cancelled.
         pickerChoice = ""
-        tap(row("exportRow"))
-        tryCompare(testCase, "pickerQuestions", 1)
-        tryCompare(DataTransferNotifier, "busy", false)
+        compare(flow(() => tap(row("exportRow"))), "cancelled")
+        compare(pickerQuestions, 1)
         // The confirmation cancelled: no picker is asked.
-        confirmImport(false)
+        compare(flow(() => confirmImport(false)), "cancelled")
+        compare(pickerQuestions, 1)
         // Confirmed, then the file choice cancelled.
-        confirmImport(true)
-        tryCompare(testCase, "pickerQuestions", 2)
-        tryCompare(DataTransferNotifier, "busy", false)
+        compare(flow(() => confirmImport(true)), "cancelled")
+        compare(pickerQuestions, 2)
         compare(SettingsTest.filesIn(folder).length, 0, "no file written")
-        // Nothing was shown: the next notice is the first one.
-        ToastController.showInfo("marker")
+        compare(ToastController.hasCurrent, false, "nothing shown")
         compare(ToastController.queueLength, 0)
-        compare(toastMessage(), "marker")
         compare(ApiConfigListNotifier.configs.map(c => c.name).join(), "Kept")
     }
 
@@ -351,8 +367,8 @@ TestCase {
         const file = SettingsTest.newFolder() + "/broken.json"
         SettingsTest.writeText(file, "{ this is not a backup")
         pickerChoice = file
-        confirmImport(true)
-        waitForToast(data.message)
+        compare(flow(() => confirmImport(true)), "failed")
+        compare(toastMessage(), data.message)
         compare(ApiConfigListNotifier.configs.map(c => c.name).join(), "Untouched")
     }
 
@@ -362,12 +378,15 @@ TestCase {
         SettingsTest.writeLargeBackup(file, 3000, "Big Import")
         pickerChoice = file
         frames.count = 0
+        ended.clear()
         confirmImport(true)
         tryCompare(TransferProgressNotice, "showing", true, 10000)
         compare(ToastController.current.type, ToastType.Progress)
         const framesAtStart = frames.count
         tryVerify(() => frames.count > framesAtStart + 2, 10000, "the window keeps drawing during the import")
-        waitForToast("Data imported successfully")
+        ended.wait(60000)
+        compare(ended.signalArguments[0][0], "done")
+        compare(toastMessage(), "Data imported successfully")
         compare(TransferProgressNotice.showing, false)
         tryVerify(() => ApiConfigListNotifier.configs.some(c => c.name === "Big Import"))
         TransferProgressNotice.delayMs = 400

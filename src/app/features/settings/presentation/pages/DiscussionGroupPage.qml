@@ -15,6 +15,9 @@ GlassScaffold {
 
     objectName: "discussionGroupPage"
 
+    // A save ended: "success", "error" or "cancelled", after its notice.
+    signal saveEnded(string outcome)
+
     appBar: GlassAppBar {
         title: qsTr("Join Discussion Group")
     }
@@ -30,6 +33,7 @@ GlassScaffold {
                                                         else if (outcome === "error")
                                                             ToastController.showError(qsTr("Save failed, please check folder permission"))
                                                         AboutSectionNotifier.resetState()
+                                                        page.saveEnded(outcome)
                                                     })
     }
 

@@ -20,6 +20,9 @@ GlassScaffold {
     // Keeps the progress notice of long transfers following the notifier while this page lives.
     readonly property bool transferNoticeShowing: TransferProgressNotice.showing
 
+    // An export or import flow ended: "done", "cancelled" or "failed", after its notice.
+    signal transferEnded(string outcome)
+
     appBar: GlassAppBar {
         title: qsTr("Settings")
     }
@@ -63,6 +66,7 @@ GlassScaffold {
                                                         ToastController.showSuccess(qsTr("Data exported successfully"))
                                                     else if (result.outcome === "failed")
                                                         ToastController.showError(result.message)
+                                                    page.transferEnded(result.outcome)
                                                 })
     }
 
@@ -70,6 +74,8 @@ GlassScaffold {
         return AnimatedDialog.show(page, importConfirmComponent, confirmed => {
                                        if (confirmed === true)
                                            page._runImport()
+                                       else
+                                           page.transferEnded("cancelled")
                                    })
     }
 
@@ -79,6 +85,7 @@ GlassScaffold {
                                                         ToastController.showSuccess(qsTr("Data imported successfully"))
                                                     else if (result.outcome === "failed")
                                                         ToastController.showError(result.message)
+                                                    page.transferEnded(result.outcome)
                                                 })
     }
 
