@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutAppPage</name>
+    <message>
+        <source>About App</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>版本号已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Already the latest version</source>
+        <translation>已经是最新版本</translation>
+    </message>
+    <message>
+        <source>Update check failed: </source>
+        <translation>检查更新失败：</translation>
+    </message>
+    <message>
+        <source>Optimize Prompts, Unleash AI Potential</source>
+        <translation>优化提示词释放 AI 潜能</translation>
+    </message>
+    <message>
+        <source>Official Website</source>
+        <translation>官方网址</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Version %1 ignored, %2 days remaining</source>
+        <translation>已忽略 v%1 更新，%2 天后恢复提醒</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
+    </message>
+    <message>
+        <source>User Agreement</source>
+        <translation>用户协议</translation>
+    </message>
+    <message>
+        <source>Open Source Licenses</source>
+        <translation>开源协议</translation>
+    </message>
+</context>
+<context>
     <name>ControlPanel</name>
     <message>
         <source>Model</source>
@@ -17,6 +64,40 @@
     <message>
         <source>Dismiss</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>DiscussionGroupPage</name>
+    <message>
+        <source>Join Discussion Group</source>
+        <translation>加入交流群</translation>
+    </message>
+    <message>
+        <source>QR code saved</source>
+        <translation>二维码已保存</translation>
+    </message>
+    <message>
+        <source>Save failed, please check folder permission</source>
+        <translation>保存失败，请检查文件夹权限</translation>
+    </message>
+    <message>
+        <source>Welcome to join our WeChat discussion group for latest updates, suggestions and feedback.</source>
+        <translation>欢迎加入我们的微信交流群，获取最新资讯、提交建议与反馈。</translation>
+    </message>
+    <message>
+        <source>Save QR Code</source>
+        <translation>保存二维码</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentView</name>
+    <message>
+        <source>Failed to load content</source>
+        <translation>内容加载失败</translation>
     </message>
 </context>
 <context>
@@ -179,6 +260,25 @@
     </message>
 </context>
 <context>
+    <name>ImportConfirmDialog</name>
+    <message>
+        <source>Import Data</source>
+        <translation>导入数据</translation>
+    </message>
+    <message>
+        <source>Import will overwrite data with same ID, new data will be appended. Continue?</source>
+        <translation>导入将覆盖同 ID 数据，新数据将追加。确定继续？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
     <name>OnboardingBottomSheet</name>
     <message>
         <source>Your Prompt</source>
@@ -274,6 +374,13 @@
     </message>
 </context>
 <context>
+    <name>OpenSourcePage</name>
+    <message>
+        <source>Open Source Licenses</source>
+        <translation>开源协议</translation>
+    </message>
+</context>
+<context>
     <name>PlaceholderPage</name>
     <message>
         <source>This screen is not built yet.</source>
@@ -286,6 +393,13 @@
     <message>
         <source>All routes</source>
         <translation>全部路由</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyPolicyPage</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
     </message>
 </context>
 <context>
@@ -364,6 +478,121 @@
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Follow System</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>邮箱已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>WeChat ID copied to clipboard</source>
+        <translation>微信号已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Data exported successfully</source>
+        <translation>数据导出成功</translation>
+    </message>
+    <message>
+        <source>Data imported successfully</source>
+        <translation>数据导入成功</translation>
+    </message>
+    <message>
+        <source>Model Configuration</source>
+        <translation>模型配置</translation>
+    </message>
+    <message>
+        <source>Template Management</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>AI App Manager</source>
+        <translation>AI 应用管理</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Data Management</source>
+        <translation>数据管理</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>导出数据</translation>
+    </message>
+    <message>
+        <source>Export all configs, templates and history</source>
+        <translation>导出所有配置、模板和历史记录</translation>
+    </message>
+    <message>
+        <source>Import Data</source>
+        <translation>导入数据</translation>
+    </message>
+    <message>
+        <source>Restore data from backup file</source>
+        <translation>从备份文件恢复数据</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>About App</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>Contact Author</source>
+        <translation>联系作者</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Join Discussion Group</source>
+        <translation>加入交流群</translation>
+    </message>
+    <message>
+        <source>Backup files (*.json)</source>
+        <translation>备份文件 (*.json)</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDialog</name>
     <message>
         <source>New Version Available: </source>
@@ -379,6 +608,13 @@
     </message>
 </context>
 <context>
+    <name>UserAgreementPage</name>
+    <message>
+        <source>User Agreement</source>
+        <translation>用户协议</translation>
+    </message>
+</context>
+<context>
     <name>quorvel::DataTransferNotifier</name>
     <message>
         <source>Export failed: </source>
@@ -391,6 +627,17 @@
     <message>
         <source>Import failed: </source>
         <translation>导入失败：</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::TransferProgressNotice</name>
+    <message>
+        <source>Exporting data…</source>
+        <translation>正在导出数据…</translation>
+    </message>
+    <message>
+        <source>Importing data…</source>
+        <translation>正在导入数据…</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,8 @@ TestCase {
     }
 
     function init() {
+        SettingsNotifier.setLocaleCode("en")
+        tryCompare(SettingsNotifier, "locale", "en")
         SettingsTest.clearPostponement()
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
@@ -61,8 +63,10 @@ TestCase {
     }
 
     function cleanup() {
-        AnimatedDialog.close()
+        while (AnimatedDialog.close(undefined)) {}
         tryVerify(() => findChild(app, "updateDialog") === null)
+        tryCompare(AnimatedDialog, "anyOpen", false)
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading, 15000)
     }
 
     function page() {

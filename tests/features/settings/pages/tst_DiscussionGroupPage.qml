@@ -63,6 +63,11 @@ TestCase {
         compare(navigator.currentItem.objectName, "discussionGroupPage")
     }
 
+    function cleanup() {
+        ImageSaveFilePicker.cancel()
+        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+    }
+
     function init() {
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
@@ -108,6 +113,7 @@ TestCase {
 
     function test_cancelShowsNothing() {
         pickerChoice = ""
+        saved.target = navigator.currentItem
         saved.clear()
         mouseClick(button())
         saved.wait(10000)
@@ -118,7 +124,6 @@ TestCase {
 
     SignalSpy {
         id: saved
-        target: testCase.navigator ? testCase.navigator.currentItem : null
         signalName: "saveEnded"
     }
 

@@ -81,6 +81,14 @@ TestCase {
         pickerQuestions = 0
     }
 
+    // A failed case may leave a dialog or a file choice open.
+    function cleanup() {
+        DataTransferFilePicker.cancel()
+        while (AnimatedDialog.close(undefined)) {}
+        tryCompare(AnimatedDialog, "anyOpen", false)
+        tryCompare(DataTransferNotifier, "busy", false, 60000)
+    }
+
     function page() {
         return navigator.currentItem
     }
@@ -106,6 +114,7 @@ TestCase {
     }
     // Runs `start` and waits for the flow's end on the page.
     function flow(start) {
+        ended.target = page()
         ended.clear()
         start()
         ended.wait(20000)
@@ -114,7 +123,6 @@ TestCase {
 
     SignalSpy {
         id: ended
-        target: testCase.navigator ? testCase.navigator.currentItem : null
         signalName: "transferEnded"
     }
     function toastMessage() {
@@ -378,6 +386,7 @@ TestCase {
         SettingsTest.writeLargeBackup(file, 3000, "Big Import")
         pickerChoice = file
         frames.count = 0
+        ended.target = page()
         ended.clear()
         confirmImport(true)
         tryCompare(TransferProgressNotice, "showing", true, 10000)

@@ -18,6 +18,9 @@ const QStringList systemRuntime {QStringLiteral("c"), QStringLiteral("m"), QStri
     QStringLiteral("gcc_s"), QStringLiteral("pthread"), QStringLiteral("dl"), QStringLiteral("rt"),
     QStringLiteral("ld-linux-x86-64")};
 
+// The application's own library.
+const QString ownLibrary = QStringLiteral("app");
+
 // "libQt6Core.so.6" -> "Qt6Core"; "ld-linux-x86-64.so.2" -> "ld-linux-x86-64".
 QString stem(const QString &soname)
 {
@@ -69,7 +72,7 @@ private Q_SLOTS:
         QStringList missing;
         for (const QString &soname : needed) {
             const QString name = stem(soname);
-            if (!systemRuntime.contains(name) && !listed.contains(name))
+            if (!systemRuntime.contains(name) && name != ownLibrary && !listed.contains(name))
                 missing.append(soname);
         }
         QVERIFY2(missing.isEmpty(),

@@ -19,7 +19,7 @@ QVariantList OpenSourceLicenses::readComponents(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).array().toVariantList();
 }
 
-QString OpenSourceLicenses::licenseText(const QString &licenseFile)
+QString OpenSourceLicenses::licenseText(const QString &licenseFile) const
 {
     if (licenseFile.isEmpty() || licenseFile.contains(u'/'))
         return {};

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] QVariantList components() const { return components_; }
     /// The full licence text of a component's "licenseFile", or empty when it cannot be read.
-    Q_INVOKABLE [[nodiscard]] static QString licenseText(const QString &licenseFile);
+    Q_INVOKABLE [[nodiscard]] QString licenseText(const QString &licenseFile) const;
 
     /// Reads a components file (the resource above, or another path for tests).
     [[nodiscard]] static QVariantList readComponents(const QString &path);

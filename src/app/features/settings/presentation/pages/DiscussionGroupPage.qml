@@ -68,14 +68,17 @@ GlassScaffold {
                     radius: 20
                     padding: 16
 
-                    Image {
-                        objectName: "qrCode"
+                    Item {
                         implicitWidth: 240
                         implicitHeight: 240
-                        source: "qrc:/assets/images/wechat_discussion_group.png"
-                        sourceSize: Qt.size(480, 480)
-                        smooth: false
-                        fillMode: Image.PreserveAspectFit
+
+                        Image {
+                            objectName: "qrCode"
+                            anchors.fill: parent
+                            source: "qrc:/assets/images/wechat_discussion_group.png"
+                            smooth: false
+                            fillMode: Image.PreserveAspectFit
+                        }
                     }
                 }
 
@@ -93,10 +96,16 @@ GlassScaffold {
 
         Connections {
             target: ImageSaveFilePicker
+            // Opened on the next turn of the event loop unless the request was already answered.
             function onSaveFileRequested() {
-                saveDialog.currentFolder = ImageSaveFilePicker.folder
-                saveDialog.selectedFile = ImageSaveFilePicker.folder.toString() + "/" + ImageSaveFilePicker.fileName
-                saveDialog.open()
+                Qt.callLater(() => {
+                                 if (!ImageSaveFilePicker.pending)
+                                     return
+                                 saveDialog.currentFolder = ImageSaveFilePicker.folder
+                                 saveDialog.selectedFile = ImageSaveFilePicker.folder.toString() + "/"
+                                         + ImageSaveFilePicker.fileName
+                                 saveDialog.open()
+                             })
             }
             function onPendingChanged() {
                 if (!ImageSaveFilePicker.pending)

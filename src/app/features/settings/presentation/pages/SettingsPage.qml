@@ -312,14 +312,21 @@ GlassScaffold {
             ImportConfirmDialog {}
         }
 
-        // The backup's folder and file choices come from the platform's dialogs.
+        // The backup's folder and file choices come from the platform's dialogs, opened on the
+        // next turn of the event loop unless the request was already answered.
         Connections {
             target: DataTransferFilePicker
             function onDirectoryRequested() {
-                folderDialog.open()
+                Qt.callLater(() => {
+                                 if (DataTransferFilePicker.pending)
+                                     folderDialog.open()
+                             })
             }
             function onJsonFileRequested() {
-                fileDialog.open()
+                Qt.callLater(() => {
+                                 if (DataTransferFilePicker.pending)
+                                     fileDialog.open()
+                             })
             }
             function onPendingChanged() {
                 if (!DataTransferFilePicker.pending) {
