@@ -63,10 +63,20 @@ TestCase {
     }
 
     function cleanup() {
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading, 15000)
+        if (findChild(app, "updateDialog") === null)
+            return
         while (AnimatedDialog.close(undefined)) {}
         tryVerify(() => findChild(app, "updateDialog") === null)
         tryCompare(AnimatedDialog, "anyOpen", false)
-        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading, 15000)
+        // Pages shown under a closed update dialog miss later clicks here, so the next case gets
+        // a fresh shell (whose start-up check then finds nothing new).
+        SettingsTest.answerVersion(215)
+        appLoader.active = false
+        appLoader.active = true
+        app = appLoader.item
+        navigator = findChild(app, "appNavigator")
+        tryVerify(() => VersionCheckNotifier.status === VersionCheckNotifier.NoUpdate, 15000)
     }
 
     function page() {
