@@ -42,7 +42,10 @@ public:
     /// The first bytes of a file, for format checks (empty when unreadable).
     Q_INVOKABLE QString fileHead(const QString &path, int bytes) const;
     Q_INVOKABLE QStringList filesIn(const QString &folder) const;
-    Q_INVOKABLE QString environment(const QString &name) const { return qEnvironmentVariable(name.toLatin1()); }
+    Q_INVOKABLE QString environment(const QString &name) const
+    {
+        return qEnvironmentVariable(name.toLatin1());
+    }
 
 private:
     AppTestServices &services_;

@@ -107,7 +107,8 @@ GlassScaffold {
                                 objectName: "appLogo"
                                 anchors.fill: parent
                                 source: "qrc:/assets/images/logo.svg"
-                                sourceSize: Qt.size(240, 240)
+                                sourceSize.width: 240
+                                sourceSize.height: 240
                                 smooth: true
                                 mipmap: true
                             }

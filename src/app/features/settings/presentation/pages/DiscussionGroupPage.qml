@@ -98,18 +98,23 @@ GlassScaffold {
             target: ImageSaveFilePicker
             // Opened on the next turn of the event loop unless the request was already answered.
             function onSaveFileRequested() {
-                Qt.callLater(() => {
-                                 if (!ImageSaveFilePicker.pending)
-                                     return
-                                 saveDialog.currentFolder = ImageSaveFilePicker.folder
-                                 saveDialog.selectedFile = ImageSaveFilePicker.folder.toString() + "/"
-                                         + ImageSaveFilePicker.fileName
-                                 saveDialog.open()
-                             })
+                openSaveDialog.start()
             }
             function onPendingChanged() {
                 if (!ImageSaveFilePicker.pending)
                     saveDialog.close()
+            }
+        }
+
+        Timer {
+            id: openSaveDialog
+            interval: 0
+            onTriggered: {
+                if (!ImageSaveFilePicker.pending)
+                    return
+                saveDialog.currentFolder = ImageSaveFilePicker.folder
+                saveDialog.selectedFile = String(ImageSaveFilePicker.folder) + "/" + ImageSaveFilePicker.fileName
+                saveDialog.open()
             }
         }
 
@@ -118,7 +123,7 @@ GlassScaffold {
             fileMode: FileDialog.SaveFile
             defaultSuffix: "png"
             nameFilters: [qsTr("PNG images (*.png)")]
-            onAccepted: ImageSaveFilePicker.complete(selectedFile.toString())
+            onAccepted: ImageSaveFilePicker.complete(String(selectedFile))
             onRejected: ImageSaveFilePicker.cancel()
         }
     }

@@ -42,7 +42,8 @@ GlassScaffold {
                     width: 64
                     height: 64
                     source: "qrc:/assets/images/logo.svg"
-                    sourceSize: Qt.size(128, 128)
+                    sourceSize.width: 128
+                    sourceSize.height: 128
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -91,7 +92,7 @@ GlassScaffold {
 
                             Loader {
                                 active: tile.expanded
-                                height: item ? item.implicitHeight : 0
+                                height: item ? (item as Item).implicitHeight : 0
                                 sourceComponent: Text {
                                     objectName: "licenseText"
                                     leftPadding: 16

@@ -317,16 +317,10 @@ GlassScaffold {
         Connections {
             target: DataTransferFilePicker
             function onDirectoryRequested() {
-                Qt.callLater(() => {
-                                 if (DataTransferFilePicker.pending)
-                                     folderDialog.open()
-                             })
+                openFolderDialog.start()
             }
             function onJsonFileRequested() {
-                Qt.callLater(() => {
-                                 if (DataTransferFilePicker.pending)
-                                     fileDialog.open()
-                             })
+                openFileDialog.start()
             }
             function onPendingChanged() {
                 if (!DataTransferFilePicker.pending) {
@@ -336,9 +330,21 @@ GlassScaffold {
             }
         }
 
+        Timer {
+            id: openFolderDialog
+            interval: 0
+            onTriggered: if (DataTransferFilePicker.pending) folderDialog.open()
+        }
+
+        Timer {
+            id: openFileDialog
+            interval: 0
+            onTriggered: if (DataTransferFilePicker.pending) fileDialog.open()
+        }
+
         FolderDialog {
             id: folderDialog
-            onAccepted: DataTransferFilePicker.complete(selectedFolder.toString())
+            onAccepted: DataTransferFilePicker.complete(String(selectedFolder))
             onRejected: DataTransferFilePicker.cancel()
         }
 
@@ -346,7 +352,7 @@ GlassScaffold {
             id: fileDialog
             fileMode: FileDialog.OpenFile
             nameFilters: [qsTr("Backup files (*.json)")]
-            onAccepted: DataTransferFilePicker.complete(selectedFile.toString())
+            onAccepted: DataTransferFilePicker.complete(String(selectedFile))
             onRejected: DataTransferFilePicker.cancel()
         }
     }
