@@ -145,6 +145,88 @@
     </message>
 </context>
 <context>
+    <name>HistoryDetailPage</name>
+    <message>
+        <source>History Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">复制</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation type="unfinished">已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Original Prompt</source>
+        <translation type="unfinished">原始提示词</translation>
+    </message>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation type="unfinished">优化后提示词</translation>
+    </message>
+    <message>
+        <source>Show changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryListPage</name>
+    <message>
+        <source>History</source>
+        <translation type="unfinished">历史记录</translation>
+    </message>
+    <message>
+        <source>Clear All History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all history?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No optimization history yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No records match the search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomeActions</name>
     <message>
         <source>No available model config, please add one</source>

@@ -420,6 +420,21 @@ INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('o
     }
 }
 
+void deleteAllHistories(SQLite::Database &db)
+{
+    if (!isReady(db)) {
+        db.exec("DELETE FROM main.optimization_histories");
+        return;
+    }
+    TransactionScope transaction(db);
+    dropTriggers(db);
+    db.exec("DELETE FROM main.optimization_histories;"
+            "INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
+            "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');");
+    installTriggers(db);
+    transaction.commit();
+}
+
 std::optional<QList<OptimizationHistory>> search(
     SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
 {

@@ -43,6 +43,10 @@ void ensureReady(SQLite::Database &db);
 /// Throws the index away and builds it again from the history.
 void rebuild(SQLite::Database &db);
 
+/// Deletes every history record; an index kept in step is emptied at once instead of record by
+/// record (which takes seconds for a long history).
+void deleteAllHistories(SQLite::Database &db);
+
 /// The text the pair index tokenizes: each CJK character with its successor as one word, other
 /// text unchanged ("写作 AI" → " 写作  作  AI").
 [[nodiscard]] QString pairsOf(QStringView text);

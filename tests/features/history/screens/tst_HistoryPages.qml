@@ -84,13 +84,22 @@ TestCase {
         return page
     }
 
+    // The delegate the view shows for that record (pooled delegates are not asked).
     function rowFor(page, id) {
-        const rows = page.listView.contentItem.children
-        for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].objectName === "historyRow" && rows[i].recordId === id && rows[i].visible)
-                return rows[i]
+        for (let i = 0; i < page.listView.count; ++i) {
+            const row = page.listView.itemAtIndex(i)
+            if (row && row.recordId === id)
+                return row
         }
         return null
+    }
+
+    function builtRows(page) {
+        const children = page.listView.contentItem.children
+        let built = 0
+        for (let i = 0; i < children.length; ++i)
+            built += children[i].objectName === "historyRow" && children[i].visible ? 1 : 0
+        return built
     }
 
     function openDetail(id) {
@@ -123,13 +132,13 @@ TestCase {
         const system = rowFor(page, "sys")
         compare(findChild(system, "historyBadgeText").text, "System")
         verify(Qt.colorEqual(findChild(system, "historyBadgeText").color, AppTheme.secondary))
-        const long = rowFor(page, "long")
-        compare(findChild(long, "historyBadgeText").text, "User")
-        verify(Qt.colorEqual(findChild(long, "historyBadgeText").color, AppTheme.primary))
-        compare(findChild(long, "historySummary").text, longPrompt.substring(0, 50) + "...")
-        compare(findChild(long, "historyTime").text, Qt.formatDateTime(new Date(2000), "yyyy-MM-dd HH:mm"))
+        const longRow = rowFor(page, "long")
+        compare(findChild(longRow, "historyBadgeText").text, "User")
+        verify(Qt.colorEqual(findChild(longRow, "historyBadgeText").color, AppTheme.primary))
+        compare(findChild(longRow, "historySummary").text, longPrompt.substring(0, 50) + "...")
+        compare(findChild(longRow, "historyTime").text, Qt.formatDateTime(new Date(2000), "yyyy-MM-dd HH:mm"))
 
-        mouseClick(long)
+        mouseClick(longRow)
         tryCompare(navigator, "busy", false)
         const detail = navigator.currentItem
         compare(detail.objectName, "historyDetailPage")
@@ -143,8 +152,8 @@ TestCase {
     function test_swipingDeletesExactlyThatRecord() {
         const page = openList(records())
         const row = rowFor(page, "long")
-        const card = findChild(row, "historyCard")
-        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.8, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        // Dragged on the row, which stays put while its card follows the pointer.
+        mouseDrag(row, row.width - 20, row.height / 2, -row.width * 0.8, 0, Qt.LeftButton, Qt.NoModifier, 10)
         tryCompare(page.listView, "count", 2)
         tryVerify(() => !HistoryListNotifier.isLoading)
         compare(HistoryTest.ids(), ["sys", "short"])
@@ -153,8 +162,9 @@ TestCase {
 
     function test_shortSwipeSpringsBack() {
         const page = openList(records())
-        const card = findChild(rowFor(page, "long"), "historyCard")
-        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.2, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        const row = rowFor(page, "long")
+        const card = findChild(row, "historyCard")
+        mouseDrag(row, row.width - 20, row.height / 2, -row.width * 0.2, 0, Qt.LeftButton, Qt.NoModifier, 10)
         tryCompare(card, "x", 0)
         compare(HistoryTest.ids(), ["sys", "long", "short"])
     }
@@ -186,7 +196,8 @@ TestCase {
         mouseClick(findChild(page, "clearHistoryButton"))
         tryVerify(() => findChild(app, "clearHistoryDialog") !== null)
         const dialog = findChild(app, "clearHistoryDialog")
-        tryVerify(() => dialog.opacity === 1)
+        // Clicked once it stopped growing.
+        tryVerify(() => findChild(app, "dialogRoute").progress === 1)
         mouseClick(findChild(dialog, data.button))
         tryVerify(() => findChild(app, "clearHistoryDialog") === null)
         tryVerify(() => !HistoryListNotifier.isLoading && HistoryListNotifier.count === data.remaining.length)
@@ -304,11 +315,10 @@ TestCase {
         tryCompare(navigator, "busy", false)
         const page = navigator.currentItem
         tryCompare(page.listView, "count", 100000, 20000)
-        const built = () => page.listView.contentItem.children.filter(c => c.objectName === "historyRow").length
-        verify(built() < 60, "rows built: " + built())
+        verify(builtRows(page) < 60, "rows built: " + builtRows(page))
         page.listView.positionViewAtEnd()
-        tryVerify(() => rowFor(page, "record-99999") !== null)
-        verify(built() < 60, "rows built after scrolling: " + built())
+        tryVerify(() => page.listView.itemAtIndex(99999) !== null && page.listView.itemAtIndex(99999).recordId === "record-99999")
+        verify(builtRows(page) < 60, "rows built after scrolling: " + builtRows(page))
         // The search runs on the whole history as well.
         findChild(page, "historySearchInput").text = "number 99999:"
         tryCompare(page.listView, "count", 1, 10000)

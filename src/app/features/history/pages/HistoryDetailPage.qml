@@ -69,12 +69,12 @@ GlassScaffold {
         }
     }
 
-    HistoryDetailController {
-        id: detail
-        recordId: page.params.id !== undefined ? page.params.id : ""
-    }
-
     Item {
+        HistoryDetailController {
+            id: detail
+            recordId: page.params.id !== undefined ? page.params.id : ""
+        }
+
         BusyIndicator {
             objectName: "detailLoading"
             anchors.centerIn: parent

@@ -54,6 +54,39 @@ GlassScaffold {
     Item {
         id: body
 
+        Component {
+            id: clearDialog
+
+            DialogSurface {
+                objectName: "clearHistoryDialog"
+                anchors.centerIn: parent
+                maximumWidth: 400
+                title: qsTr("Confirm Clear")
+
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Are you sure you want to clear all history?")
+                    color: AppTheme.onSurface
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                }
+
+                buttons: [
+                    DialogButton {
+                        objectName: "cancelClearButton"
+                        text: qsTr("Cancel")
+                        onClicked: AnimatedDialog.close(false)
+                    },
+                    DialogButton {
+                        objectName: "confirmClearButton"
+                        text: qsTr("Clear All")
+                        color: AppTheme.error
+                        onClicked: AnimatedDialog.close(true)
+                    }
+                ]
+            }
+        }
+
         // Fresh every time the screen opens, once its first frame is up.
         Connections {
             target: page.Window.window
@@ -150,7 +183,7 @@ GlassScaffold {
             clip: true
             model: historyModel
             // Rows are built for the view and a screen's worth around it, never for the whole list.
-            cacheBuffer: height
+            cacheBuffer: Math.max(0, height)
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
@@ -352,39 +385,6 @@ GlassScaffold {
             color: AppTheme.onSurfaceVariant
             toolTip: qsTr("Clear search")
             onClicked: input.text = ""
-        }
-    }
-
-    Component {
-        id: clearDialog
-
-        DialogSurface {
-            objectName: "clearHistoryDialog"
-            anchors.centerIn: parent
-            maximumWidth: 400
-            title: qsTr("Confirm Clear")
-
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("Are you sure you want to clear all history?")
-                color: AppTheme.onSurface
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-
-            buttons: [
-                DialogButton {
-                    objectName: "cancelClearButton"
-                    text: qsTr("Cancel")
-                    onClicked: AnimatedDialog.close(false)
-                },
-                DialogButton {
-                    objectName: "confirmClearButton"
-                    text: qsTr("Clear All")
-                    color: AppTheme.error
-                    onClicked: AnimatedDialog.close(true)
-                }
-            ]
         }
     }
 }
