@@ -151,9 +151,9 @@ TestCase {
 
     function test_swipingDeletesExactlyThatRecord() {
         const page = openList(records())
-        const row = rowFor(page, "long")
-        // Dragged on the row, which stays put while its card follows the pointer.
-        mouseDrag(row, row.width - 20, row.height / 2, -row.width * 0.8, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        const card = findChild(rowFor(page, "long"), "historyCard")
+        // Each step is given relative to the card, which follows the pointer: the steps add up.
+        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.6, 0, Qt.LeftButton, Qt.NoModifier, 10)
         tryCompare(page.listView, "count", 2)
         tryVerify(() => !HistoryListNotifier.isLoading)
         compare(HistoryTest.ids(), ["sys", "short"])
@@ -162,9 +162,8 @@ TestCase {
 
     function test_shortSwipeSpringsBack() {
         const page = openList(records())
-        const row = rowFor(page, "long")
-        const card = findChild(row, "historyCard")
-        mouseDrag(row, row.width - 20, row.height / 2, -row.width * 0.2, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        const card = findChild(rowFor(page, "long"), "historyCard")
+        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.1, 0, Qt.LeftButton, Qt.NoModifier, 10)
         tryCompare(card, "x", 0)
         compare(HistoryTest.ids(), ["sys", "long", "short"])
     }

@@ -184,7 +184,6 @@ GlassScaffold {
             model: historyModel
             // Rows are built for the view and a screen's worth around it, never for the whole list.
             cacheBuffer: Math.max(0, height)
-            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
             ScrollBar.vertical: ScrollBar {}
