@@ -7,7 +7,6 @@
 #include "shelltool.h"
 
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -66,9 +65,8 @@ double openList(ShellTool &tool, QQuickView &view)
         },
         Qt::DirectConnection);
     const qint64 start = monotonicNs();
-    QObject *router
-        = view.engine()->singletonInstance<QObject *>(qmlTypeId("Quorvel.Routing", 1, 0, "AppRouter"));
-    QMetaObject::invokeMethod(router, "push", Q_ARG(QString, QStringLiteral("/history")));
+    // The first frame with rows is taken by the callbacks, whatever the page transition adds.
+    tool.go(QStringLiteral("/history"));
     ShellTool::waitFor([&] { return frameNs != 0; }, 30000);
     return (frameNs - start) / 1e6;
 }

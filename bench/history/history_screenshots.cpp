@@ -108,7 +108,11 @@ int main(int argc, char *argv[])
     ShellTool tool(view);
     if (!tool.start())
         return 1;
-    ProviderContainer &container = tool.scope()->container();
+    // The database lives in the gate's scope, there once start-up is ready.
+    ShellTool::waitFor([&tool] { return tool.scope() && tool.scope()->gateScope(); }, 20000);
+    if (!tool.scope() || !tool.scope()->gateScope())
+        return 1;
+    ProviderContainer &container = tool.scope()->gateScope()->container();
 
     int written = 0;
     for (const QSize &size : {QSize(1280, 720), QSize(700, 900)}) {

@@ -22,7 +22,7 @@ namespace historysearch {
 namespace {
 
 // Bumped whenever the layout of the index file changes: an older file is then rebuilt.
-constexpr const char *formatVersion = "1";
+constexpr const char *formatVersion = "2";
 constexpr const char *schemaName = "history_search";
 constexpr const char *pairsFunction = "history_search_pairs_of";
 // Beyond this many terms the rest of what was typed is ignored (SQLite limits expression depth).
@@ -398,7 +398,7 @@ CREATE TABLE history_search.history_search_meta (key TEXT PRIMARY KEY, value TEX
 CREATE VIRTUAL TABLE history_search.history_search_tri
   USING fts5(original, optimized, content = '', tokenize = 'trigram');
 CREATE VIRTUAL TABLE history_search.history_search_pairs
-  USING fts5(original, optimized, content = '', prefix = '1');)");
+  USING fts5(original, optimized, content = '', prefix = '1', detail = none);)");
         TransactionScope transaction(db);
         db.exec(R"(
 INSERT INTO history_search.history_search_tri(rowid, original, optimized)
@@ -406,8 +406,7 @@ INSERT INTO history_search.history_search_tri(rowid, original, optimized)
 INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
   SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
   FROM main.optimization_histories;
-INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('optimize');
-INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('optimize');)");
+)");
         SQLite::Statement meta(
             db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
         meta.bind(1, formatVersion);

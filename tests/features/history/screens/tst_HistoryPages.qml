@@ -94,6 +94,16 @@ TestCase {
         return null
     }
 
+    // Drags a row's card from its right end leftwards by `fraction` of its width, in small steps.
+    function swipe(row, fraction) {
+        const y = row.height / 2
+        const from = row.width - 20
+        mousePress(row, from, y)
+        for (let step = 1; step <= 10; ++step)
+            mouseMove(row, from - row.width * fraction * step / 10, y, 10)
+        mouseRelease(row, from - row.width * fraction, y)
+    }
+
     function builtRows(page) {
         const children = page.listView.contentItem.children
         let built = 0
@@ -151,9 +161,7 @@ TestCase {
 
     function test_swipingDeletesExactlyThatRecord() {
         const page = openList(records())
-        const card = findChild(rowFor(page, "long"), "historyCard")
-        // Each step is given relative to the card, which follows the pointer: the steps add up.
-        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.6, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        swipe(rowFor(page, "long"), 0.7)
         tryCompare(page.listView, "count", 2)
         tryVerify(() => !HistoryListNotifier.isLoading)
         compare(HistoryTest.ids(), ["sys", "short"])
@@ -162,8 +170,9 @@ TestCase {
 
     function test_shortSwipeSpringsBack() {
         const page = openList(records())
-        const card = findChild(rowFor(page, "long"), "historyCard")
-        mouseDrag(card, card.width - 20, card.height / 2, -card.width * 0.1, 0, Qt.LeftButton, Qt.NoModifier, 10)
+        const row = rowFor(page, "long")
+        const card = findChild(row, "historyCard")
+        swipe(row, 0.2)
         tryCompare(card, "x", 0)
         compare(HistoryTest.ids(), ["sys", "long", "short"])
     }
@@ -257,11 +266,14 @@ TestCase {
         tryVerify(() => HistorySearchNotifier.active && !HistorySearchNotifier.isSearching)
         tryCompare(page.listView, "count", data.ids.length)
         compare(findChild(page, "historyNoMatch").visible, data.ids.length === 0)
+        // The view lays out the new rows before the next frame.
         for (let i = 0; i < data.ids.length; ++i) {
-            const row = rowFor(page, data.ids[i])
-            verify(row, data.ids[i])
-            const marked = findChild(row, "historySummary").text + findChild(row, "historySnippet").text
-            verify(marked.indexOf("<b>") >= 0, marked)
+            const id = data.ids[i]
+            const marked = () => {
+                const row = rowFor(page, id)
+                return row ? findChild(row, "historySummary").text + findChild(row, "historySnippet").text : ""
+            }
+            tryVerify(() => marked().indexOf("<b>") >= 0, 5000, id + ": " + marked())
         }
         // Clearing the field shows every record again.
         mouseClick(findChild(page, "historySearchClear"))
@@ -272,6 +284,7 @@ TestCase {
         const page = openList(records())
         findChild(page, "historySearchInput").text = "Translat"
         tryCompare(page.listView, "count", 2)
+        tryVerify(() => rowFor(page, "short") !== null)
         rowFor(page, "short").forceActiveFocus()
         keyClick(Qt.Key_Delete)
         tryCompare(page.listView, "count", 1)

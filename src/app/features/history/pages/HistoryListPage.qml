@@ -277,12 +277,12 @@ GlassScaffold {
             yAxis.enabled: false
             xAxis.maximum: 0
             xAxis.minimum: -row.width
-            enabled: !row._leaving
             onActiveChanged: {
-                if (active)
+                if (active || row._leaving)
                     return
+                // After the handler let go of the card, so nothing moves it back.
                 if (card.x < -row.width * 0.4)
-                    row.swipeAway()
+                    Qt.callLater(row.swipeAway)
                 else
                     back.start()
             }
