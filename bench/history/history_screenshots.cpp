@@ -109,10 +109,11 @@ int main(int argc, char *argv[])
     if (!tool.start())
         return 1;
     // The database lives in the gate's scope, there once start-up is ready.
-    ShellTool::waitFor([&tool] { return tool.scope() && tool.scope()->gateScope(); }, 20000);
-    if (!tool.scope() || !tool.scope()->gateScope())
+    ShellTool::waitFor([&tool] { return tool.scope() != nullptr; }, 20000);
+    if (!tool.scope())
         return 1;
-    ProviderContainer &container = tool.scope()->gateScope()->container();
+    AppScope *gate = tool.scope()->gateScope();
+    ProviderContainer &container = gate ? gate->container() : tool.scope()->container();
 
     int written = 0;
     for (const QSize &size : {QSize(1280, 720), QSize(700, 900)}) {

@@ -280,11 +280,13 @@ GlassScaffold {
             onActiveChanged: {
                 if (active || row._leaving)
                     return
-                // After the handler let go of the card, so nothing moves it back.
-                if (card.x < -row.width * 0.4)
-                    Qt.callLater(row.swipeAway)
-                else
+                // A completed swipe deletes at once: the row leaves with the record.
+                if (card.x < -row.width * 0.4) {
+                    row._leaving = true
+                    page.deleteRow(row.index, row.recordId)
+                } else {
                     back.start()
+                }
             }
         }
 
