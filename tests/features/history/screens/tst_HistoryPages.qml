@@ -163,9 +163,10 @@ TestCase {
         const page = openList(records())
         swipe(rowFor(page, "long"), 0.7)
         tryCompare(page.listView, "count", 2)
-        tryVerify(() => !HistoryListNotifier.isLoading)
+        // The reload after the deletion confirms it; the row never comes back meanwhile.
+        tryCompare(HistoryListNotifier, "count", 2)
+        compare(page.listView.count, 2)
         compare(HistoryTest.ids(), ["sys", "short"])
-        compare(HistoryListNotifier.count, 2)
     }
 
     function test_shortSwipeSpringsBack() {

@@ -132,9 +132,12 @@ QString HistoryListModel::passageAround(const QString &text, const QStringList &
 
 void HistoryListModel::follow(const QList<HistoryEntity> &next)
 {
-    // Most state changes (the loading flag, a message) keep the very same list.
-    if (next.size() == rows_.size() && (next.isEmpty() || next.constData() == rows_.constData()))
+    // Most state changes (the loading flag, a message) keep the very same list; rows dismissed
+    // from it stay away until a new list comes.
+    if (next.size() == source_.size() && (next.isEmpty() || next.constData() == source_.constData())
+        && (next.isEmpty() == rows_.isEmpty() || rows_.size() < next.size()))
         return;
+    source_ = next;
 
     const qsizetype oldCount = rows_.size();
     const qsizetype newCount = next.size();

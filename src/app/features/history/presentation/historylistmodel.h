@@ -96,6 +96,8 @@ private:
     QColor highlightColor_ {0x67, 0x50, 0xA4};
     QStringList terms_;
     QList<HistoryEntity> rows_;
+    // The list rows_ was last taken from.
+    QList<HistoryEntity> source_;
 };
 
 } // namespace quorvel
