@@ -175,6 +175,88 @@
     </message>
 </context>
 <context>
+    <name>HistoryDetailPage</name>
+    <message>
+        <source>History Detail</source>
+        <translation>历史详情</translation>
+    </message>
+    <message>
+        <source>Use again</source>
+        <translation>再次使用</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Original Prompt</source>
+        <translation>原始提示词</translation>
+    </message>
+    <message>
+        <source>Optimized Prompt</source>
+        <translation>优化后提示词</translation>
+    </message>
+    <message>
+        <source>Show changes</source>
+        <translation>显示改动</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryListPage</name>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Clear All History</source>
+        <translation>清空所有历史</translation>
+    </message>
+    <message>
+        <source>Confirm Clear</source>
+        <translation>确认清空</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all history?</source>
+        <translation>确定要清空所有历史记录吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>No optimization history yet</source>
+        <translation>暂无优化历史</translation>
+    </message>
+    <message>
+        <source>No records match the search</source>
+        <translation>没有匹配的记录</translation>
+    </message>
+    <message>
+        <source>Search prompts</source>
+        <translation>搜索提示词</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>清除搜索</translation>
+    </message>
+</context>
+<context>
     <name>HomeActions</name>
     <message>
         <source>No available model config, please add one</source>

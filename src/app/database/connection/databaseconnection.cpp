@@ -3,6 +3,7 @@
 #include "error/appexception.h"
 #include "platform/platformservices.h"
 #include "schemamigration.h"
+#include "search/historysearchindex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,6 +117,8 @@ SQLite::Database &DatabaseConnection::openedDatabase()
         // Readers (the command-line tool) do not block the application's writes.
         db->exec("PRAGMA journal_mode = WAL");
         migrateSchema(*db);
+        // From here on the history search index follows every write of the history.
+        historysearch::open(*db);
         db_ = std::move(db);
     } catch (const SQLite::Exception &error) {
         const int code = error.getErrorCode() & 0xff;

@@ -2,6 +2,7 @@
 
 #include "appdatabase.h"
 #include "error/appexception.h"
+#include "search/historysearchindex.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -57,7 +58,8 @@ QFuture<void> HistoryDao::deleteHistory(QString id) const
 
 QFuture<void> HistoryDao::deleteAllHistories() const
 {
-    return database_.run([](SQLite::Database &db) { deleteRows<OptimizationHistory>(db, {}); });
+    // Through the search index, which empties itself in one step.
+    return database_.run([](SQLite::Database &db) { historysearch::deleteAllHistories(db); });
 }
 
 } // namespace quorvel

@@ -92,6 +92,13 @@ GlassScaffold {
             page.openUpdateDialog()
     }
 
+    // A prompt sent back from the history ("Use again").
+    function _takeReusedPrompt() {
+        const prompt = OptimizationNotifier.takeReusedPrompt()
+        if (prompt !== "")
+            promptInput.text = prompt
+    }
+
     function openUpdateDialog() {
         return UpdateDialogs.open(page, VersionCheckNotifier)
     }
@@ -110,6 +117,9 @@ GlassScaffold {
             target: OptimizationNotifier
             function onViewChanged() {
                 page._react()
+            }
+            function onPromptReused() {
+                page._takeReusedPrompt()
             }
         }
 
@@ -139,7 +149,10 @@ GlassScaffold {
             Component.onCompleted: forward()
         }
 
-        Component.onCompleted: page._status = page.run.status
+        Component.onCompleted: {
+            page._status = page.run.status
+            page._takeReusedPrompt()
+        }
 
         ColumnLayout {
             id: inputColumn

@@ -101,6 +101,9 @@ void TestHistoryListModel::rowsCarryEveryRole()
         {"dateTime", newest.dateTime()},
         {"formattedTime", newest.formattedTime()},
         {"promptSummary", QStringLiteral("prompt of c")},
+        // Without a search: the summary as styled text, and no passage.
+        {"highlightedSummary", QStringLiteral("prompt of c")},
+        {"matchSnippet", QString()},
     };
     const QHash<int, QByteArray> roles = model_->roleNames();
     QCOMPARE(roles.size(), expected.size());

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "presentation/historylistnotifier.h"
+#include "presentation/historysearchnotifier.h"
+
+#include <QColor>
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -18,6 +21,10 @@ class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quorvel::HistoryListNotifier *notifier READ notifier WRITE setNotifier NOTIFY notifierChanged)
+    /// While it has a query, the model shows its results instead of the whole list.
+    Q_PROPERTY(quorvel::HistorySearchNotifier *search READ search WRITE setSearch NOTIFY searchChanged)
+    /// The colour of the matched terms in the highlighted roles.
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY highlightColorChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -33,6 +40,11 @@ public:
         DateTimeRole,
         FormattedTimeRole,
         PromptSummaryRole,
+        /// The summary as styled text with the search terms marked.
+        HighlightedSummaryRole,
+        /// While searching, when no term shows in the summary: the marked passage around the first
+        /// match in the prompts; otherwise empty.
+        MatchSnippetRole,
     };
     Q_ENUM(Role)
 
@@ -41,6 +53,24 @@ public:
     [[nodiscard]] HistoryListNotifier *notifier() const { return notifier_; }
     /// Follows `notifier`'s list from now on; null empties the model.
     void setNotifier(HistoryListNotifier *notifier);
+
+    [[nodiscard]] HistorySearchNotifier *search() const { return search_; }
+    void setSearch(HistorySearchNotifier *search);
+    [[nodiscard]] QColor highlightColor() const { return highlightColor_; }
+    void setHighlightColor(const QColor &color);
+
+    /// `text` escaped for styled text, with every case-insensitive occurrence of a term in bold
+    /// `color`.
+    [[nodiscard]] static QString highlighted(
+        const QString &text, const QStringList &terms, const QColor &color);
+    /// Up to about `length` characters of `text` around its first term, with "…" where cut; empty
+    /// when no term occurs.
+    [[nodiscard]] static QString passageAround(
+        const QString &text, const QStringList &terms, qsizetype length);
+
+    /// Takes the record off the view at once (a swipe, the Delete key) while its deletion and the
+    /// reload that confirms it run; a row that is not (or no longer) `id` is left alone.
+    Q_INVOKABLE void dismiss(int row, const QString &id);
 
     [[nodiscard]] int count() const { return static_cast<int>(rows_.size()); }
     /// The record on `row`; row must be valid.
@@ -52,13 +82,22 @@ public:
 
 Q_SIGNALS:
     void notifierChanged();
+    void searchChanged();
+    void highlightColorChanged();
     void countChanged();
 
 private:
     void follow(const QList<HistoryEntity> &next);
+    // The list the model should show now: the search results or the whole history.
+    void followCurrent();
 
     QPointer<HistoryListNotifier> notifier_;
+    QPointer<HistorySearchNotifier> search_;
+    QColor highlightColor_ {0x67, 0x50, 0xA4};
+    QStringList terms_;
     QList<HistoryEntity> rows_;
+    // The list rows_ was last taken from.
+    QList<HistoryEntity> source_;
 };
 
 } // namespace quorvel

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QJSEngine;
 class QQmlEngine;
@@ -76,6 +77,10 @@ public:
     Q_INVOKABLE void selectApiConfig(const QString &id);
     /// The user edited the answer; nothing is saved.
     Q_INVOKABLE void updateOptimizedPrompt(const QString &text);
+    /// A stored prompt goes back into the home screen's editor, on the tab of its kind.
+    Q_INVOKABLE void reusePrompt(const QString &prompt, const QString &kind);
+    /// The prompt waiting for the editor (once), or empty.
+    Q_INVOKABLE QString takeReusedPrompt() { return std::exchange(reusedPrompt_, QString()); }
 
     // For QML: start the operation without waiting for it.
     Q_INVOKABLE void start(const QString &prompt);
@@ -96,6 +101,8 @@ Q_SIGNALS:
     void pieceAppended(const QString &piece);
     /// Emitted after the stateChanged that cleared or replaced optimizedPrompt.
     void optimizedPromptReplaced();
+    /// A prompt waits in takeReusedPrompt().
+    void promptReused();
 
 private:
     /// The subscription to the running answer.
@@ -148,6 +155,7 @@ private:
     std::optional<Run> run_;
     quint64 runGeneration_ = 0; // counts started runs
     quint64 optimizeTicket_ = 0; // counts optimize calls that passed their checks
+    QString reusedPrompt_;
 };
 
 } // namespace quorvel

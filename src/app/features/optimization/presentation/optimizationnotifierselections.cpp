@@ -95,6 +95,14 @@ void OptimizationNotifier::switchTab(const QString &kind)
         setState(state_.copyWith({.selectedTemplateId = std::move(templateId)}));
 }
 
+void OptimizationNotifier::reusePrompt(const QString &prompt, const QString &kind)
+{
+    if (kind != state_.currentTab())
+        switchTab(kind);
+    reusedPrompt_ = prompt;
+    Q_EMIT promptReused();
+}
+
 void OptimizationNotifier::selectTemplate(const QString &id)
 {
     setState(state_.copyWith({.selectedTemplateId = id}));

@@ -6,6 +6,8 @@
 #include "di/providercontainer.h"
 #include "domain/historyusecases.h"
 #include "presentation/historylistnotifier.h"
+#include "presentation/historysearchnotifier.h"
+#include "search/historysearchindex.h"
 
 namespace quorvel {
 
@@ -24,5 +26,19 @@ inline const Provider<HistoryUseCases> historyUseCasesProvider {"historyUseCases
 
 inline const Provider<HistoryListNotifier> historyListProvider {"historyListProvider",
     [](Ref &ref) { return std::make_shared<HistoryListNotifier>(ref.read(historyUseCasesProvider)); }};
+
+// Searches through the database's worker; the shared pointer keeps the database alive.
+inline const Provider<HistorySearchDao> historySearchDaoProvider {
+    "historySearchDaoProvider", [](Ref &ref) {
+        const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
+        auto *dao = new HistorySearchDao(*database);
+        return std::shared_ptr<HistorySearchDao>(dao, [database](HistorySearchDao *p) { delete p; });
+    }};
+
+inline const Provider<HistorySearchNotifier> historySearchProvider {
+    "historySearchProvider", [](Ref &ref) {
+        return std::make_shared<HistorySearchNotifier>(
+            ref.read(historySearchDaoProvider), ref.read(historyListProvider));
+    }};
 
 } // namespace quorvel

@@ -1,0 +1,153 @@
+// History search over 100 000 records: the index (trigrams, character pairs) against a plain
+// LIKE '%…%' scan of the same table, for a two-character Chinese term and an English word, each
+// measured to the record list the screen receives (database worker and conversion); and a rebuild
+// of the index from the history, with its time and peak memory.
+
+#include "appdatabase.h"
+#include "historybenchdata.h"
+#include "search/historysearchindex.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace quorvel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::shared_ptr<AppDatabase> database;
+QString databasePath;
+
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Resets the process's peak resident size to the current one (Linux).
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void search(benchmark::State &state, const QString &term, bool indexed)
+{
+    HistorySearchDao dao(*database);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (indexed) {
+            found = dao.search(term).result()->size();
+        } else {
+            found = database->run([&term](SQLite::Database &db) { return historysearch::scan(db, term); })
+                        .result()
+                        .size();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["records_found"] = double(found);
+    if (found != bench::historyRecordCount / bench::plantedEvery)
+        state.SkipWithError("unexpected number of records");
+}
+
+void BM_SearchChinesePairIndexed(benchmark::State &state)
+{
+    search(state, bench::plantedChinese, true);
+}
+void BM_SearchChinesePairLikeScan(benchmark::State &state)
+{
+    search(state, bench::plantedChinese, false);
+}
+void BM_SearchEnglishWordIndexed(benchmark::State &state)
+{
+    search(state, bench::plantedEnglish, true);
+}
+void BM_SearchEnglishWordLikeScan(benchmark::State &state)
+{
+    search(state, bench::plantedEnglish, false);
+}
+BENCHMARK(BM_SearchChinesePairIndexed)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchChinesePairLikeScan)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchEnglishWordIndexed)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchEnglishWordLikeScan)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The record list of one term without the conversion: what the index alone answers in.
+void BM_IndexRowIdsOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const int count = database
+                              ->run([](SQLite::Database &db) {
+                                  return db
+                                      .execAndGet("SELECT count(*) FROM history_search_pairs "
+                                                  "WHERE history_search_pairs MATCH '\"翻译\"'")
+                                      .getInt();
+                              })
+                              .result();
+        benchmark::DoNotOptimize(count);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_IndexRowIdsOnly)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_IndexRebuild(benchmark::State &state)
+{
+    double peakMb = 0;
+    double sqliteMb = 0;
+    for (auto _ : state) {
+        const qint64 before = statusKb("VmRSS:");
+        resetPeakRss();
+        sqlite3_memory_highwater(1);
+        const auto start = Clock::now();
+        database->run([](SQLite::Database &db) { historysearch::rebuild(db); }).waitForFinished();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        peakMb = std::max(peakMb, double(statusKb("VmHWM:") - before) / 1024.0);
+        sqliteMb = std::max(sqliteMb, double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0));
+    }
+    state.counters["peak_rss_growth_mb"] = peakMb;
+    state.counters["sqlite_heap_peak_mb"] = sqliteMb;
+    state.counters["index_file_mb"]
+        = double(QFile(historysearch::indexPathFor(databasePath)).size()) / (1024.0 * 1024.0);
+    state.counters["database_file_mb"] = double(QFile(databasePath).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_IndexRebuild)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    databasePath = dir.filePath(QStringLiteral("quorvel.sqlite"));
+    database = std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(databasePath));
+    const auto start = Clock::now();
+    bench::fillHistory(*database);
+    std::printf("inserted %d records: %.0f ms\n", bench::historyRecordCount,
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // The first search builds the index; the measured ones find it ready.
+    const auto build = Clock::now();
+    HistorySearchDao(*database).prepare().waitForFinished();
+    std::printf("first index build: %.0f ms\n",
+        std::chrono::duration<double, std::milli>(Clock::now() - build).count());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    database.reset();
+    return 0;
+}

@@ -1,0 +1,511 @@
+#include "search/historysearchindex.h"
+
+#include "appdatabase.h"
+#include "connection/databaseconnection.h"
+#include "error/appexception.h"
+#include "tables/sqlrows.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace quorvel {
+
+namespace historysearch {
+
+namespace {
+
+// Bumped whenever the layout of the index file changes: an older file is then rebuilt.
+constexpr const char *formatVersion = "2";
+constexpr const char *schemaName = "history_search";
+constexpr const char *pairsFunction = "history_search_pairs_of";
+// Beyond this many terms the rest of what was typed is ignored (SQLite limits expression depth).
+constexpr qsizetype maximumTerms = 64;
+
+bool isCjk(char32_t c)
+{
+    return (c >= 0x3040 && c <= 0x30FF) // kana
+        || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xAC00 && c <= 0xD7AF) // hangul
+        || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// The code point at `i` and how many UTF-16 units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
+    return {c.unicode(), 1};
+}
+
+void pairsFunctionImpl(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto *data = static_cast<const QChar *>(sqlite3_value_text16(values[0]));
+    const int bytes = sqlite3_value_bytes16(values[0]);
+    if (!data) {
+        sqlite3_result_text16(context, u"", 0, SQLITE_STATIC);
+        return;
+    }
+    const QString pairs = pairsOf(QStringView(data, bytes / 2));
+    sqlite3_result_text16(context, pairs.utf16(), int(pairs.size() * 2), SQLITE_TRANSIENT);
+}
+
+QString mainPath(SQLite::Database &db)
+{
+    const char *file = sqlite3_db_filename(db.getHandle(), "main");
+    return file && *file ? QString::fromUtf8(file) : QString();
+}
+
+bool isAttached(SQLite::Database &db)
+{
+    SQLite::Statement list(db, "PRAGMA database_list");
+    while (list.executeStep()) {
+        if (list.getColumn(1).getString() == schemaName)
+            return true;
+    }
+    return false;
+}
+
+void attach(SQLite::Database &db, const QString &path)
+{
+    SQLite::Statement statement(db, std::string("ATTACH DATABASE ? AS ") + schemaName);
+    statement.bind(1, path.toStdString());
+    statement.exec();
+}
+
+void dropTriggers(SQLite::Database &db)
+{
+    db.exec("DROP TRIGGER IF EXISTS temp.history_search_insert;"
+            "DROP TRIGGER IF EXISTS temp.history_search_delete;"
+            "DROP TRIGGER IF EXISTS temp.history_search_update;");
+}
+
+void detach(SQLite::Database &db)
+{
+    dropTriggers(db);
+    if (isAttached(db))
+        db.exec(std::string("DETACH DATABASE ") + schemaName);
+}
+
+// Temporary triggers may write to an attached file; they live as long as the connection and are
+// never stored, so the database file stays as older builds know it.
+void installTriggers(SQLite::Database &db)
+{
+    db.exec(R"(
+CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories BEGIN
+  INSERT INTO history_search_tri(rowid, original, optimized)
+    VALUES (new.rowid, new.original_prompt, new.optimized_prompt);
+  INSERT INTO history_search_pairs(rowid, original, optimized)
+    VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON main.optimization_histories BEGIN
+  INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
+    VALUES ('delete', old.rowid, old.original_prompt, old.optimized_prompt);
+  INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
+    VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS history_search_update
+AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories BEGIN
+  INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
+    VALUES ('delete', old.rowid, old.original_prompt, old.optimized_prompt);
+  INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
+    VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
+  INSERT INTO history_search_tri(rowid, original, optimized)
+    VALUES (new.rowid, new.original_prompt, new.optimized_prompt);
+  INSERT INTO history_search_pairs(rowid, original, optimized)
+    VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
+END;)");
+}
+
+// The attached file describes exactly the rows of the history: its format is ours and both
+// indexes hold the same row ids (count and sum) as the table.
+bool matchesHistory(SQLite::Database &db)
+{
+    SQLite::Statement format(db, "SELECT value FROM history_search.history_search_meta WHERE key = 'format'");
+    if (!format.executeStep() || format.getColumn(0).getString() != formatVersion)
+        return false;
+    const auto signature = [&db](const char *sql) {
+        SQLite::Statement statement(db, sql);
+        statement.executeStep();
+        return std::pair(statement.getColumn(0).getInt64(), statement.getColumn(1).getDouble());
+    };
+    const auto history = signature("SELECT count(*), total(rowid) FROM main.optimization_histories");
+    return signature("SELECT count(*), total(id) FROM history_search.history_search_tri_docsize") == history
+        && signature("SELECT count(*), total(id) FROM history_search.history_search_pairs_docsize")
+        == history;
+}
+
+void registerPairsFunction(SQLite::Database &db)
+{
+    const int rc = sqlite3_create_function_v2(db.getHandle(), pairsFunction, 1,
+        SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, pairsFunctionImpl, nullptr, nullptr,
+        nullptr);
+    if (rc != SQLITE_OK)
+        throw SQLite::Exception(db.getHandle(), rc);
+}
+
+bool isDamage(const SQLite::Exception &e)
+{
+    const int code = e.getErrorCode() & 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR || code == SQLITE_IOERR;
+}
+
+// Polls `cancelled` every few thousand virtual-machine steps while it is installed.
+class ProgressGuard {
+public:
+    ProgressGuard(SQLite::Database &db, const std::function<bool()> &cancelled)
+        : db_(db)
+        , cancelled_(cancelled)
+    {
+        if (cancelled_)
+            sqlite3_progress_handler(db_.getHandle(), 4000, &ProgressGuard::poll, this);
+    }
+    ~ProgressGuard()
+    {
+        if (cancelled_)
+            sqlite3_progress_handler(db_.getHandle(), 0, nullptr, nullptr);
+    }
+    ProgressGuard(const ProgressGuard &) = delete;
+    ProgressGuard &operator=(const ProgressGuard &) = delete;
+
+    [[nodiscard]] bool fired() const { return fired_; }
+
+private:
+    static int poll(void *self)
+    {
+        auto *guard = static_cast<ProgressGuard *>(self);
+        guard->fired_ = guard->cancelled_();
+        return guard->fired_ ? 1 : 0;
+    }
+
+    SQLite::Database &db_;
+    const std::function<bool()> &cancelled_;
+    bool fired_ = false;
+};
+
+// An FTS5 string: the term as one quoted token sequence, whatever characters it holds.
+QString quotedTerm(const QString &term)
+{
+    QString quoted = term;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString asciiLower(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return text;
+}
+
+enum class TermKind { Trigram, Pair, PairPrefix, Scan };
+
+TermKind kindOf(const QString &term)
+{
+    qsizetype characters = 0;
+    bool allCjk = true;
+    bool allWord = true;
+    for (qsizetype i = 0; i < term.size();) {
+        const auto [c, width] = codePointAt(term, i);
+        const bool cjk = isCjk(c);
+        allCjk = allCjk && cjk;
+        allWord = allWord && !cjk && QChar::isLetterOrNumber(c);
+        ++characters;
+        i += width;
+    }
+    if (characters >= 3)
+        return TermKind::Trigram;
+    if (allCjk)
+        return characters == 2 ? TermKind::Pair : TermKind::PairPrefix;
+    // Short Latin terms find the words they begin.
+    return allWord ? TermKind::PairPrefix : TermKind::Scan;
+}
+
+std::optional<QList<OptimizationHistory>> selectHistories(SQLite::Database &db, const QString &tail,
+    const SqlValues &bindings, const std::function<bool()> &cancelled)
+{
+    QList<OptimizationHistory> rows;
+    const ProgressGuard guard(db, cancelled);
+    try {
+        detail::selectEach(
+            db, OptimizationHistory::tableName, tail, bindings, [&rows](SQLite::Statement &statement) {
+                rows.append(OptimizationHistory::fromStatement(statement));
+            });
+    } catch (const SQLite::Exception &) {
+        if (guard.fired())
+            return std::nullopt;
+        throw;
+    }
+    if (guard.fired())
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<QList<OptimizationHistory>> indexedSearch(
+    SQLite::Database &db, const QStringList &terms, const std::function<bool()> &cancelled)
+{
+    QStringList trigram;
+    QStringList pairs;
+    QStringList conditions;
+    SqlValues bindings;
+    QStringList scanTerms;
+    for (const QString &term : terms) {
+        switch (kindOf(term)) {
+        case TermKind::Trigram:
+            trigram.append(quotedTerm(term));
+            break;
+        case TermKind::Pair:
+            pairs.append(quotedTerm(term));
+            break;
+        case TermKind::PairPrefix:
+            pairs.append(quotedTerm(term) + QStringLiteral(" *"));
+            break;
+        case TermKind::Scan:
+            scanTerms.append(asciiLower(term));
+            break;
+        }
+    }
+    QStringList matches;
+    if (!trigram.isEmpty()) {
+        matches.append(
+            QStringLiteral("SELECT rowid FROM history_search_tri WHERE history_search_tri MATCH ?"));
+        bindings.emplace_back(trigram.join(QStringLiteral(" AND ")));
+    }
+    if (!pairs.isEmpty()) {
+        matches.append(
+            QStringLiteral("SELECT rowid FROM history_search_pairs WHERE history_search_pairs MATCH ?"));
+        bindings.emplace_back(pairs.join(QStringLiteral(" AND ")));
+    }
+    if (!matches.isEmpty())
+        conditions.append(QStringLiteral("rowid IN (") + matches.join(QStringLiteral(" INTERSECT ")) + u')');
+    for (const QString &term : scanTerms) {
+        conditions.append(QStringLiteral(
+            "(instr(lower(original_prompt), ?) > 0 OR instr(lower(optimized_prompt), ?) > 0)"));
+        bindings.emplace_back(term);
+        bindings.emplace_back(term);
+    }
+    return selectHistories(db,
+        QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))
+            + QStringLiteral(" ORDER BY timestamp DESC"),
+        bindings, cancelled);
+}
+
+} // namespace
+
+QString indexPathFor(const QString &databasePath)
+{
+    if (databasePath.isEmpty())
+        return {};
+    const QFileInfo info(databasePath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".search.sqlite"));
+}
+
+QString pairsOf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() * 3);
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, width] = codePointAt(text, i);
+        if (!isCjk(c)) {
+            out.append(text.mid(i, width));
+            i += width;
+            continue;
+        }
+        out.append(u' ');
+        out.append(text.mid(i, width));
+        if (i + width < text.size()) {
+            const auto [next, nextWidth] = codePointAt(text, i + width);
+            if (isCjk(next))
+                out.append(text.mid(i + width, nextWidth));
+        }
+        out.append(u' ');
+        i += width;
+    }
+    return out;
+}
+
+QStringList termsOf(const QString &text)
+{
+    QStringList terms;
+    for (const QString &part : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (!terms.contains(part))
+            terms.append(part);
+        if (terms.size() == maximumTerms)
+            break;
+    }
+    return terms;
+}
+
+void open(SQLite::Database &db) noexcept
+{
+    try {
+        registerPairsFunction(db);
+        const QString path = indexPathFor(mainPath(db));
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return;
+        attach(db, path);
+        if (matchesHistory(db))
+            installTriggers(db);
+        else
+            detach(db);
+    } catch (const std::exception &e) {
+        qDebug() << "History search index not used:" << e.what();
+        try {
+            detach(db);
+        } catch (...) { }
+    }
+}
+
+bool isReady(SQLite::Database &db)
+{
+    return db.execAndGet("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' "
+                         "AND name LIKE 'history\\_search\\_%' ESCAPE '\\'")
+               .getInt()
+        == 3;
+}
+
+void ensureReady(SQLite::Database &db)
+{
+    if (!isReady(db))
+        rebuild(db);
+}
+
+void rebuild(SQLite::Database &db)
+{
+    registerPairsFunction(db);
+    detach(db);
+    const QString path = indexPathFor(mainPath(db));
+    if (path.isEmpty())
+        throw AppException(QStringLiteral("The history search index needs a database file"));
+    for (const QString &suffix :
+        {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    attach(db, path);
+    try {
+        db.exec(R"(
+PRAGMA history_search.journal_mode = WAL;
+PRAGMA history_search.synchronous = NORMAL;
+CREATE TABLE history_search.history_search_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE VIRTUAL TABLE history_search.history_search_tri
+  USING fts5(original, optimized, content = '', tokenize = 'trigram');
+CREATE VIRTUAL TABLE history_search.history_search_pairs
+  USING fts5(original, optimized, content = '', prefix = '1', detail = none);)");
+        TransactionScope transaction(db);
+        db.exec(R"(
+INSERT INTO history_search.history_search_tri(rowid, original, optimized)
+  SELECT rowid, original_prompt, optimized_prompt FROM main.optimization_histories;
+INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
+  SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
+  FROM main.optimization_histories;
+)");
+        SQLite::Statement meta(
+            db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
+        meta.bind(1, formatVersion);
+        meta.exec();
+        installTriggers(db);
+        transaction.commit();
+    } catch (...) {
+        detach(db);
+        throw;
+    }
+}
+
+void deleteAllHistories(SQLite::Database &db)
+{
+    if (!isReady(db)) {
+        db.exec("DELETE FROM main.optimization_histories");
+        return;
+    }
+    TransactionScope transaction(db);
+    dropTriggers(db);
+    db.exec("DELETE FROM main.optimization_histories;"
+            "INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
+            "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');");
+    installTriggers(db);
+    transaction.commit();
+}
+
+std::optional<QList<OptimizationHistory>> search(
+    SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
+{
+    const QStringList terms = termsOf(text);
+    if (terms.isEmpty())
+        return selectHistories(db, QStringLiteral("ORDER BY timestamp DESC"), {}, cancelled);
+    try {
+        ensureReady(db);
+    } catch (const std::exception &e) {
+        qDebug() << "History search without its index:" << e.what();
+        return scan(db, text);
+    }
+    try {
+        return indexedSearch(db, terms, cancelled);
+    } catch (const SQLite::Exception &e) {
+        if (!isDamage(e))
+            throw;
+    }
+    // The file broke under us: build it again once, then answer from it.
+    rebuild(db);
+    return indexedSearch(db, terms, cancelled);
+}
+
+QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text)
+{
+    QStringList conditions;
+    SqlValues bindings;
+    for (QString term : termsOf(text)) {
+        term.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        conditions.append(
+            QStringLiteral("(original_prompt LIKE ? ESCAPE '\\' OR optimized_prompt LIKE ? ESCAPE '\\')"));
+        bindings.emplace_back(u'%' + term + u'%');
+        bindings.emplace_back(u'%' + term + u'%');
+    }
+    const QString where = conditions.isEmpty()
+        ? QString()
+        : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return *selectHistories(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, {});
+}
+
+} // namespace historysearch
+
+HistorySearchDao::HistorySearchDao(AppDatabase &database)
+    : database_(database)
+    , latest_(std::make_shared<std::atomic<quint64>>(0))
+{ }
+
+QFuture<void> HistorySearchDao::prepare() const
+{
+    return database_.run([](SQLite::Database &db) {
+        try {
+            historysearch::ensureReady(db);
+        } catch (const std::exception &e) {
+            // Searches then scan the history instead.
+            qDebug() << "History search index not built:" << e.what();
+        }
+    });
+}
+
+QFuture<std::optional<QList<OptimizationHistory>>> HistorySearchDao::search(QString text) const
+{
+    const quint64 generation = ++*latest_;
+    return database_.run([latest = latest_, generation, text = std::move(text)](
+                             SQLite::Database &db) -> std::optional<QList<OptimizationHistory>> {
+        const std::function<bool()> superseded
+            = [&latest, generation] { return latest->load() != generation; };
+        if (superseded())
+            return std::nullopt;
+        return historysearch::search(db, text, superseded);
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tables/optimizationhistory.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
+namespace quorvel {
+
+class AppDatabase;
+
+/// @brief The full-text index of the history's prompts, in its own file beside the database
+/// ("quorvel.sqlite" → "quorvel.search.sqlite"), so the database file keeps its four tables.
+///
+/// Two FTS5 indexes without content: trigrams for terms of three characters or more, and one
+/// token per CJK character pair (or word elsewhere) for shorter terms. The connection's own
+/// temporary triggers keep both in step with every insert, update and delete of the history,
+/// whoever issues it (optimization, list, import). A missing, stale or damaged file is rebuilt
+/// from the history. Every function here runs on the database worker.
+namespace historysearch {
+
+/// The index file of the database file at `databasePath`.
+[[nodiscard]] QString indexPathFor(const QString &databasePath);
+
+/// Attaches an existing index that matches the history and starts keeping it in step; anything
+/// else waits for ensureReady(). Never throws: the database opens whatever the index's state.
+void open(SQLite::Database &db) noexcept;
+/// Whether the index is attached and kept in step.
+[[nodiscard]] bool isReady(SQLite::Database &db);
+/// Makes the index ready, rebuilding it from the history when needed.
+void ensureReady(SQLite::Database &db);
+/// Throws the index away and builds it again from the history.
+void rebuild(SQLite::Database &db);
+
+/// Deletes every history record; an index kept in step is emptied at once instead of record by
+/// record (which takes seconds for a long history).
+void deleteAllHistories(SQLite::Database &db);
+
+/// The text the pair index tokenizes: each CJK character with its successor as one word, other
+/// text unchanged ("写作 AI" → " 写作  作  AI").
+[[nodiscard]] QString pairsOf(QStringView text);
+/// The search terms of what the user typed: its whitespace-separated parts, each once.
+[[nodiscard]] QStringList termsOf(const QString &text);
+
+/// Records holding every term of `text` (any case), newest first; every record for blank text.
+/// `cancelled` is polled while the query runs; when it says yes, the result is absent.
+[[nodiscard]] std::optional<QList<OptimizationHistory>> search(
+    SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled = {});
+/// The same answer from a plain scan of the history, without the index.
+[[nodiscard]] QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text);
+
+} // namespace historysearch
+
+/// @brief Searches of the history on the database worker. A search started later cancels the ones
+/// still queued or running, whose futures then carry no result.
+class HistorySearchDao {
+public:
+    explicit HistorySearchDao(AppDatabase &database);
+
+    /// Builds the index now when it needs it, so that the first search does not wait for that.
+    [[nodiscard]] QFuture<void> prepare() const;
+    [[nodiscard]] QFuture<std::optional<QList<OptimizationHistory>>> search(QString text) const;
+
+private:
+    AppDatabase &database_;
+    std::shared_ptr<std::atomic<quint64>> latest_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,239 @@
+#include "daos/historydao.h"
+#include "databasetesting.h"
+#include "search/historysearchindex.h"
+
+#include <QFile>
+#include <QSemaphore>
+#include <QTest>
+
+#include <functional>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+using Change = std::function<void(TemporaryDatabase &)>;
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+OptimizationHistoriesCompanion row(
+    const QString &id, const QString &original, const QString &optimized, qint64 ts)
+{
+    return OptimizationHistoriesCompanion::insert(id, original, optimized, QStringLiteral("userOptimize"),
+        QStringLiteral("builtin-deepseek"), QStringLiteral("builtin-user-structural-optimize"), ts,
+        QStringLiteral("{}"));
+}
+
+QStringList idsOf(const std::optional<QList<OptimizationHistory>> &rows)
+{
+    QStringList ids;
+    for (const OptimizationHistory &r : rows.value_or(QList<OptimizationHistory> {}))
+        ids.append(r.id);
+    return ids;
+}
+
+void insert(TemporaryDatabase &db, const OptimizationHistoriesCompanion &record)
+{
+    await(db.database->historyDao().insertHistory(record));
+}
+
+// Every search below goes through the application's own path: the worker, the index, the query.
+QStringList search(TemporaryDatabase &db, const QString &text)
+{
+    HistorySearchDao dao(*db.database);
+    return idsOf(await(dao.search(text)));
+}
+
+} // namespace
+
+class TestHistorySearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void findsByAnyTermAsText_data();
+    void findsByAnyTermAsText();
+    void followsEveryChange_data();
+    void followsEveryChange();
+    void rebuildsAMissingStaleOrDamagedIndex_data();
+    void rebuildsAMissingStaleOrDamagedIndex();
+    void newerSearchCancelsOlder();
+
+private:
+    void reopen();
+    QString indexPath() const
+    {
+        return historysearch::indexPathFor(db_->dir.filePath(QStringLiteral("test.sqlite")));
+    }
+
+    std::unique_ptr<TemporaryDatabase> db_;
+};
+
+void TestHistorySearch::init()
+{
+    db_ = std::make_unique<TemporaryDatabase>();
+    insert(*db_, row("zh", QStringLiteral("请帮我写一段营销文案"), QStringLiteral("# 角色：资深文案"), 1));
+    insert(
+        *db_, row("tr", QStringLiteral("把这句话翻译成英文"), QStringLiteral("Translate into English"), 2));
+    insert(
+        *db_, row("en", QStringLiteral("Copywriting tips for AI tools"), QStringLiteral("Be concise."), 3));
+    insert(*db_, row("sym", QStringLiteral("say \"hello\" AND 50% off_now"), QStringLiteral("NEAR(a b)"), 4));
+}
+
+void TestHistorySearch::cleanup()
+{
+    db_.reset();
+}
+
+// The same file with a fresh connection, as at the next start of the application.
+void TestHistorySearch::reopen()
+{
+    const QString path = db_->dir.filePath(QStringLiteral("test.sqlite"));
+    db_->database.reset();
+    db_->database = std::make_shared<AppDatabase>(std::make_shared<DatabaseConnection>(path));
+}
+
+void TestHistorySearch::findsByAnyTermAsText_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two Chinese characters inside a word") << QStringLiteral("文案") << QStringList {"zh"};
+    QTest::newRow("one Chinese character") << QStringLiteral("译") << QStringList {"tr"};
+    QTest::newRow("three Chinese characters") << QStringLiteral("营销文") << QStringList {"zh"};
+    QTest::newRow("English word in another case") << QStringLiteral("COPYWRITING") << QStringList {"en"};
+    QTest::newRow("part of an English word") << QStringLiteral("glish") << QStringList {"tr"};
+    QTest::newRow("two-letter word") << QStringLiteral("ai") << QStringList {"en"};
+    QTest::newRow("in the optimized prompt") << QStringLiteral("concise") << QStringList {"en"};
+    QTest::newRow("every term must occur") << QStringLiteral("文案 角色") << QStringList {"zh"};
+    QTest::newRow("terms from different records") << QStringLiteral("文案 English") << QStringList {};
+    QTest::newRow("absent Chinese") << QStringLiteral("不存在") << QStringList {};
+    QTest::newRow("absent English") << QStringLiteral("zebra") << QStringList {};
+    QTest::newRow("blank lists everything newest first")
+        << QStringLiteral("  ") << QStringList {"sym", "en", "tr", "zh"};
+    QTest::newRow("quotes") << QStringLiteral("\"hello\"") << QStringList {"sym"};
+    QTest::newRow("a lone quote") << QStringLiteral("\"") << QStringList {"sym"};
+    QTest::newRow("an FTS operator") << QStringLiteral("AND") << QStringList {"sym"};
+    QTest::newRow("an FTS function") << QStringLiteral("NEAR(a") << QStringList {"sym"};
+    QTest::newRow("LIKE wildcards") << QStringLiteral("%") << QStringList {"sym"};
+    QTest::newRow("underscore") << QStringLiteral("f_n") << QStringList {"sym"};
+    QTest::newRow("star") << QStringLiteral("*") << QStringList {};
+    QTest::newRow("SQL") << QStringLiteral("'); DROP TABLE optimization_histories; --") << QStringList {};
+}
+
+void TestHistorySearch::findsByAnyTermAsText()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(search(*db_, query), expected);
+    // The plain scan agrees wherever it can (it cannot tell words from parts of words).
+    if (query != QStringLiteral("ai"))
+        QCOMPARE(
+            idsOf(db_->run([&](SQLite::Database &db) { return historysearch::scan(db, query); })), expected);
+    QCOMPARE(await(db_->database->historyDao().getAllHistories()).size(), 4);
+}
+
+void TestHistorySearch::followsEveryChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a new run") << Change([](TemporaryDatabase &db) {
+        insert(db, row("new", QStringLiteral("新的提示词"), QStringLiteral("fresh words"), 9));
+    }) << QStringLiteral("提示")
+                               << QStringList {"new"};
+    QTest::newRow("a deleted record") << Change([](TemporaryDatabase &db) {
+        await(db.database->historyDao().deleteHistory(QStringLiteral("zh")));
+    }) << QStringLiteral("文案") << QStringList {};
+    QTest::newRow("clear all") << Change(
+        [](TemporaryDatabase &db) { await(db.database->historyDao().deleteAllHistories()); })
+                               << QStringLiteral("English") << QStringList {};
+    QTest::newRow("an import replacing a record") << Change([](TemporaryDatabase &db) {
+        // The import writes with its own statements on the same connection.
+        db.run([](SQLite::Database &sql) {
+            sql.exec("UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'");
+        });
+    }) << QStringLiteral("纪要") << QStringList {"tr"};
+    QTest::newRow("an import's old text is gone") << Change([](TemporaryDatabase &db) {
+        db.run([](SQLite::Database &sql) {
+            sql.exec("UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'");
+        });
+    }) << QStringLiteral("翻译") << QStringList {};
+}
+
+void TestHistorySearch::followsEveryChange()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(search(*db_, QStringLiteral("English")), QStringList {"tr"}); // the index exists now
+    change(*db_);
+    QCOMPARE(search(*db_, query), expected);
+    // A fresh start finds the index in step and keeps it.
+    reopen();
+    QVERIFY(db_->run([](SQLite::Database &db) { return historysearch::isReady(db); }));
+    QCOMPARE(search(*db_, query), expected);
+}
+
+void TestHistorySearch::rebuildsAMissingStaleOrDamagedIndex_data()
+{
+    QTest::addColumn<Change>("change");
+
+    QTest::newRow("missing") << Change([this](TemporaryDatabase &) { QVERIFY(QFile::remove(indexPath())); });
+    QTest::newRow("damaged") << Change([this](TemporaryDatabase &) {
+        QFile file(indexPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, '\x5a'));
+    });
+    QTest::newRow("stale: a record written by a build without the index")
+        << Change([this](TemporaryDatabase &) {
+               SQLite::Database older(
+                   db_->dir.filePath(QStringLiteral("test.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
+               older.exec("INSERT INTO optimization_histories VALUES ('old', '旧版写入的文案', 'x', "
+                          "'userOptimize', 'm', 't', 0, '{}')");
+           });
+}
+
+void TestHistorySearch::rebuildsAMissingStaleOrDamagedIndex()
+{
+    QFETCH(Change, change);
+
+    QCOMPARE(search(*db_, QStringLiteral("文案")), QStringList {"zh"});
+    db_->database.reset();
+    change(*db_);
+    reopen();
+
+    QStringList expected {"zh"};
+    if (QString::fromUtf8(QTest::currentDataTag()).startsWith(u"stale"))
+        expected.append(QStringLiteral("old"));
+    QCOMPARE(search(*db_, QStringLiteral("文案")), expected);
+    QVERIFY(QFile::exists(indexPath()));
+    // The database file itself still holds only the four tables, at version 4.
+    const auto [tables, version] = db_->run([](SQLite::Database &db) {
+        return std::pair(
+            db.execAndGet("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'").getInt(),
+            db.execAndGet("PRAGMA main.user_version").getInt());
+    });
+    QCOMPARE(tables, 4);
+    QCOMPARE(version, 4);
+}
+
+void TestHistorySearch::newerSearchCancelsOlder()
+{
+    HistorySearchDao dao(*db_->database);
+    QSemaphore release;
+    const QFuture<void> held = db_->holdWorker(release);
+    const auto older = dao.search(QStringLiteral("文案"));
+    const auto newer = dao.search(QStringLiteral("English"));
+    release.release();
+    QVERIFY(!await(older).has_value());
+    QCOMPARE(idsOf(await(newer)), QStringList {"tr"});
+}
+
+QTEST_GUILESS_MAIN(TestHistorySearch)
+#include "tst_historysearch.moc"
