@@ -21,6 +21,53 @@
     </message>
 </context>
 <context>
+    <name>AboutAppPage</name>
+    <message>
+        <source>About App</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>版本号已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Already the latest version</source>
+        <translation>已经是最新版本</translation>
+    </message>
+    <message>
+        <source>Update check failed: </source>
+        <translation>检查更新失败：</translation>
+    </message>
+    <message>
+        <source>Optimize Prompts, Unleash AI Potential</source>
+        <translation>优化提示词释放 AI 潜能</translation>
+    </message>
+    <message>
+        <source>Official Website</source>
+        <translation>官方网址</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Version %1 ignored, %2 days remaining</source>
+        <translation>已忽略 v%1 更新，%2 天后恢复提醒</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
+    </message>
+    <message>
+        <source>User Agreement</source>
+        <translation>用户协议</translation>
+    </message>
+    <message>
+        <source>Open Source Licenses</source>
+        <translation>开源协议</translation>
+    </message>
+</context>
+<context>
     <name>AddAppBottomSheet</name>
     <message>
         <source>Add App</source>
@@ -29,6 +76,169 @@
     <message>
         <source>Confirm</source>
         <translation>确认</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigCard</name>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已禁用</translation>
+    </message>
+    <message>
+        <source>Toggle Enabled</source>
+        <translation>切换启用状态</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigDialogs</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigFormPage</name>
+    <message>
+        <source>Edit API Config</source>
+        <translation>编辑 API 配置</translation>
+    </message>
+    <message>
+        <source>Add API Config</source>
+        <translation>添加 API 配置</translation>
+    </message>
+    <message>
+        <source>Name is required</source>
+        <translation>名称不能为空</translation>
+    </message>
+    <message>
+        <source>API Key is required</source>
+        <translation>API 密钥不能为空</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this config?</source>
+        <translation>确定要删除此配置吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Discard changes?</source>
+        <translation>放弃更改？</translation>
+    </message>
+    <message>
+        <source>Your changes to this config will be lost.</source>
+        <translation>对此配置的更改将会丢失。</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Save failed: </source>
+        <translation>保存失败：</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>Delete failed: </source>
+        <translation>删除失败：</translation>
+    </message>
+    <message>
+        <source>Config Name</source>
+        <translation>配置名称</translation>
+    </message>
+    <message>
+        <source>Toggle Enabled</source>
+        <translation>切换启用状态</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已禁用</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API 密钥</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>重置密钥</translation>
+    </message>
+    <message>
+        <source>Base URL</source>
+        <translation>基础地址</translation>
+    </message>
+    <message>
+        <source>Model ID</source>
+        <translation>模型 ID</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>提供商</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>Testing...</source>
+        <translation>测试中...</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigListPage</name>
+    <message>
+        <source>API Configuration</source>
+        <translation>API 配置</translation>
+    </message>
+    <message>
+        <source>Add API Config</source>
+        <translation>添加 API 配置</translation>
+    </message>
+    <message>
+        <source>No API configurations yet</source>
+        <translation>暂无 API 配置</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigSelection</name>
+    <message>
+        <source>No available model config, please add one</source>
+        <translation>暂无可选模型配置，请添加</translation>
+    </message>
+    <message>
+        <source>Add Now</source>
+        <translation>立即添加</translation>
     </message>
 </context>
 <context>
@@ -47,6 +257,40 @@
     <message>
         <source>Dismiss</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>DiscussionGroupPage</name>
+    <message>
+        <source>Join Discussion Group</source>
+        <translation>加入交流群</translation>
+    </message>
+    <message>
+        <source>QR code saved</source>
+        <translation>二维码已保存</translation>
+    </message>
+    <message>
+        <source>Save failed, please check folder permission</source>
+        <translation>保存失败，请检查文件夹权限</translation>
+    </message>
+    <message>
+        <source>Welcome to join our WeChat discussion group for latest updates, suggestions and feedback.</source>
+        <translation>欢迎加入我们的微信交流群，获取最新资讯、提交建议与反馈。</translation>
+    </message>
+    <message>
+        <source>Save QR Code</source>
+        <translation>保存二维码</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentView</name>
+    <message>
+        <source>Failed to load content</source>
+        <translation>内容加载失败</translation>
     </message>
 </context>
 <context>
@@ -291,6 +535,50 @@
     </message>
 </context>
 <context>
+    <name>ImportConfirmDialog</name>
+    <message>
+        <source>Import Data</source>
+        <translation>导入数据</translation>
+    </message>
+    <message>
+        <source>Import will overwrite data with same ID, new data will be appended. Continue?</source>
+        <translation>导入将覆盖同 ID 数据，新数据将追加。确定继续？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
+    <name>ModelListDialog</name>
+    <message>
+        <source>Select Model</source>
+        <translation>选择模型</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n models</source>
+        <translation>
+            <numerusform>%n 个模型</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Search models</source>
+        <translation>搜索模型</translation>
+    </message>
+    <message>
+        <source>No models found</source>
+        <translation>未找到模型</translation>
+    </message>
+</context>
+<context>
     <name>OnboardingBottomSheet</name>
     <message>
         <source>Your Prompt</source>
@@ -386,6 +674,13 @@
     </message>
 </context>
 <context>
+    <name>OpenSourcePage</name>
+    <message>
+        <source>Open Source Licenses</source>
+        <translation>开源协议</translation>
+    </message>
+</context>
+<context>
     <name>PlaceholderPage</name>
     <message>
         <source>This screen is not built yet.</source>
@@ -398,6 +693,13 @@
     <message>
         <source>All routes</source>
         <translation>全部路由</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyPolicyPage</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
     </message>
 </context>
 <context>
@@ -432,6 +734,17 @@
     <message>
         <source>System Prompt</source>
         <translation>系统提示词</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSelectorDialog</name>
+    <message>
+        <source>Select Provider</source>
+        <translation>选择提供商</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -476,6 +789,121 @@
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Follow System</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>邮箱已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>WeChat ID copied to clipboard</source>
+        <translation>微信号已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Data exported successfully</source>
+        <translation>数据导出成功</translation>
+    </message>
+    <message>
+        <source>Data imported successfully</source>
+        <translation>数据导入成功</translation>
+    </message>
+    <message>
+        <source>Model Configuration</source>
+        <translation>模型配置</translation>
+    </message>
+    <message>
+        <source>Template Management</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>AI App Manager</source>
+        <translation>AI 应用管理</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Data Management</source>
+        <translation>数据管理</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>导出数据</translation>
+    </message>
+    <message>
+        <source>Export all configs, templates and history</source>
+        <translation>导出所有配置、模板和历史记录</translation>
+    </message>
+    <message>
+        <source>Import Data</source>
+        <translation>导入数据</translation>
+    </message>
+    <message>
+        <source>Restore data from backup file</source>
+        <translation>从备份文件恢复数据</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>About App</source>
+        <translation>关于应用</translation>
+    </message>
+    <message>
+        <source>Contact Author</source>
+        <translation>联系作者</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Join Discussion Group</source>
+        <translation>加入交流群</translation>
+    </message>
+    <message>
+        <source>Backup files (*.json)</source>
+        <translation>备份文件 (*.json)</translation>
+    </message>
+</context>
+<context>
     <name>StartupErrorPage</name>
     <message>
         <source>Another Quorvel window or quorvel-cli is using the data. Close other Quorvel windows or quorvel-cli, then retry.</source>
@@ -499,6 +927,118 @@
     </message>
 </context>
 <context>
+    <name>TemplateCard</name>
+    <message>
+        <source>Built-in</source>
+        <translation>内置</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFormPage</name>
+    <message>
+        <source>Edit Template</source>
+        <translation>编辑模板</translation>
+    </message>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>Name is required</source>
+        <translation>名称不能为空</translation>
+    </message>
+    <message>
+        <source>System role content is required</source>
+        <translation>系统角色内容不能为空</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>Template Name</source>
+        <translation>模板名称</translation>
+    </message>
+    <message>
+        <source>Template Type</source>
+        <translation>模板类型</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>System Role Content</source>
+        <translation>系统角色内容</translation>
+    </message>
+    <message>
+        <source>Use the originalPrompt placeholder for user input</source>
+        <translation>使用 originalPrompt 占位符代表用户输入</translation>
+    </message>
+    <message>
+        <source>User Role Content</source>
+        <translation>用户角色内容</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this template?</source>
+        <translation>确定要删除此模板吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateListPage</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>User Prompt Optimize</source>
+        <translation>用户提示词优化</translation>
+    </message>
+    <message>
+        <source>System Prompt Optimize</source>
+        <translation>系统提示词优化</translation>
+    </message>
+    <message>
+        <source>Template Management</source>
+        <translation>模板管理</translation>
+    </message>
+    <message>
+        <source>Add Template</source>
+        <translation>添加模板</translation>
+    </message>
+    <message>
+        <source>No templates yet</source>
+        <translation>暂无模板</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateTypeSelector</name>
+    <message>
+        <source>User Prompt Optimize</source>
+        <translation>用户提示词优化</translation>
+    </message>
+    <message>
+        <source>System Prompt Optimize</source>
+        <translation>系统提示词优化</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDialog</name>
     <message>
         <source>New Version Available: </source>
@@ -514,6 +1054,44 @@
     </message>
 </context>
 <context>
+    <name>UserAgreementPage</name>
+    <message>
+        <source>User Agreement</source>
+        <translation>用户协议</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::ApiConfigFormController</name>
+    <message>
+        <source>Base URL is required</source>
+        <translation>基础地址不能为空</translation>
+    </message>
+    <message>
+        <source>Please enter a valid URL</source>
+        <translation>请输入有效的 URL</translation>
+    </message>
+    <message>
+        <source>API Key is required</source>
+        <translation>API 密钥不能为空</translation>
+    </message>
+    <message>
+        <source>Failed to load models: </source>
+        <translation>加载模型失败：</translation>
+    </message>
+    <message>
+        <source>No models found</source>
+        <translation>未找到模型</translation>
+    </message>
+    <message>
+        <source>Model ID is required</source>
+        <translation>模型 ID 不能为空</translation>
+    </message>
+    <message>
+        <source>API connection successful</source>
+        <translation>API 连接成功</translation>
+    </message>
+</context>
+<context>
     <name>quorvel::DataTransferNotifier</name>
     <message>
         <source>Export failed: </source>
@@ -526,6 +1104,17 @@
     <message>
         <source>Import failed: </source>
         <translation>导入失败：</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::TransferProgressNotice</name>
+    <message>
+        <source>Exporting data…</source>
+        <translation>正在导出数据…</translation>
+    </message>
+    <message>
+        <source>Importing data…</source>
+        <translation>正在导入数据…</translation>
     </message>
 </context>
 </TS>
