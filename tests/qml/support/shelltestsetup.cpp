@@ -1,6 +1,7 @@
 #include "shelltestsetup.h"
 
 #include "appfonts.h"
+#include "approuter.h"
 #include "apptheme.h"
 #include "di/qmlscope.h"
 #include "fakesystemcolorscheme.h"
@@ -39,6 +40,10 @@ void ShellTestSetup::applicationAvailable()
     AppTheme::setSystemColorSchemeFactory([services = services_] { return services->makeSystemScheme(); });
     qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "ShellTest", services_);
     qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "OnboardingTest", new OnboardingTestServices(this));
+    // These tests are about the navigator: every screen is a placeholder, whichever screen
+    // libraries happen to be linked in.
+    for (const RouteDefinition &route : RouteTable::routes())
+        AppRouter::registerPage(route.page, QUrl());
 }
 
 void ShellTestSetup::qmlEngineAvailable(QQmlEngine *engine)
