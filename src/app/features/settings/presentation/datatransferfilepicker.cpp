@@ -13,13 +13,7 @@ DataTransferFilePicker::DataTransferFilePicker(QObject *parent)
     : QObject(parent)
 { }
 
-DataTransferFilePicker::~DataTransferFilePicker()
-{
-    if (promise_) {
-        promise_->addResult(Answer {});
-        promise_->finish();
-    }
-}
+DataTransferFilePicker::~DataTransferFilePicker() = default;
 
 QCoro::Task<std::optional<QString>> DataTransferFilePicker::pickDirectory()
 {
@@ -38,30 +32,21 @@ QCoro::Task<DataTransferFilePicker::Answer> DataTransferFilePicker::ask(bool dir
         ? QMetaMethod::fromSignal(&DataTransferFilePicker::directoryRequested)
         : QMetaMethod::fromSignal(&DataTransferFilePicker::jsonFileRequested);
     if (!isSignalConnected(request))
-        return awaitAnswer(QtFuture::makeReadyFuture(Answer {}));
+        return PendingPathAnswer::await(QtFuture::makeReadyFuture(Answer {}));
 
-    promise_ = std::make_unique<QPromise<Answer>>();
-    promise_->start();
-    QFuture<Answer> future = promise_->future();
+    QFuture<Answer> future = question_.open();
     Q_EMIT pendingChanged();
     if (directory)
         Q_EMIT directoryRequested();
     else
         Q_EMIT jsonFileRequested();
-    return awaitAnswer(std::move(future));
-}
-
-QCoro::Task<DataTransferFilePicker::Answer> DataTransferFilePicker::awaitAnswer(QFuture<Answer> answer)
-{
-    const Answer chosen = co_await answer;
-    co_return chosen;
+    return PendingPathAnswer::await(std::move(future));
 }
 
 void DataTransferFilePicker::complete(const QString &pathOrUrl)
 {
-    const QUrl url(pathOrUrl);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
-    answer(path.isEmpty() ? Answer {} : Answer {path});
+    if (question_.complete(pathOrUrl))
+        Q_EMIT pendingChanged();
 }
 
 void DataTransferFilePicker::cancel()
@@ -71,12 +56,8 @@ void DataTransferFilePicker::cancel()
 
 void DataTransferFilePicker::answer(Answer value)
 {
-    if (!promise_)
-        return;
-    const std::unique_ptr<QPromise<Answer>> promise = std::move(promise_);
-    promise->addResult(std::move(value));
-    promise->finish();
-    Q_EMIT pendingChanged();
+    if (question_.settle(std::move(value)))
+        Q_EMIT pendingChanged();
 }
 
 DataTransferFilePicker *DataTransferFilePicker::create(QQmlEngine *engine, QJSEngine *)

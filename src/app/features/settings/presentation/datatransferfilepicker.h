@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pendingpathanswer.h"
+
 #include "backupfilepicker.h"
 
 #include <QFuture>
@@ -38,7 +40,7 @@ public:
     QCoro::Task<std::optional<QString>> pickDirectory() override;
     QCoro::Task<std::optional<QString>> pickJsonFile() override;
 
-    [[nodiscard]] bool pending() const { return promise_ != nullptr; }
+    [[nodiscard]] bool pending() const { return question_.pending(); }
 
     /// The user's choice; an empty text counts as no choice.
     Q_INVOKABLE void complete(const QString &pathOrUrl);
@@ -54,10 +56,9 @@ private:
     using Answer = std::optional<QString>;
 
     QCoro::Task<Answer> ask(bool directory);
-    static QCoro::Task<Answer> awaitAnswer(QFuture<Answer> answer);
     void answer(Answer value);
 
-    std::unique_ptr<QPromise<Answer>> promise_;
+    PendingPathAnswer question_;
 };
 
 } // namespace quorvel

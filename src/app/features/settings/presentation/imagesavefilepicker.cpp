@@ -12,40 +12,25 @@ ImageSaveFilePicker::ImageSaveFilePicker(QObject *parent)
     : QObject(parent)
 { }
 
-ImageSaveFilePicker::~ImageSaveFilePicker()
-{
-    if (promise_) {
-        promise_->addResult(Answer {});
-        promise_->finish();
-    }
-}
+ImageSaveFilePicker::~ImageSaveFilePicker() = default;
 
 QCoro::Task<std::optional<QString>> ImageSaveFilePicker::pickSaveFile(QString folder, QString fileName)
 {
     answer(Answer {});
     if (!isSignalConnected(QMetaMethod::fromSignal(&ImageSaveFilePicker::saveFileRequested)))
-        return awaitAnswer(QtFuture::makeReadyFuture(Answer {}));
+        return PendingPathAnswer::await(QtFuture::makeReadyFuture(Answer {}));
     folder_ = std::move(folder);
     fileName_ = std::move(fileName);
-    promise_ = std::make_unique<QPromise<Answer>>();
-    promise_->start();
-    QFuture<Answer> future = promise_->future();
+    QFuture<Answer> future = question_.open();
     Q_EMIT pendingChanged();
     Q_EMIT saveFileRequested();
-    return awaitAnswer(std::move(future));
-}
-
-QCoro::Task<ImageSaveFilePicker::Answer> ImageSaveFilePicker::awaitAnswer(QFuture<Answer> answer)
-{
-    const Answer chosen = co_await answer;
-    co_return chosen;
+    return PendingPathAnswer::await(std::move(future));
 }
 
 void ImageSaveFilePicker::complete(const QString &pathOrUrl)
 {
-    const QUrl url(pathOrUrl);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : pathOrUrl;
-    answer(path.isEmpty() ? Answer {} : Answer {path});
+    if (question_.complete(pathOrUrl))
+        Q_EMIT pendingChanged();
 }
 
 void ImageSaveFilePicker::cancel()
@@ -55,12 +40,8 @@ void ImageSaveFilePicker::cancel()
 
 void ImageSaveFilePicker::answer(Answer value)
 {
-    if (!promise_)
-        return;
-    const std::unique_ptr<QPromise<Answer>> promise = std::move(promise_);
-    promise->addResult(std::move(value));
-    promise->finish();
-    Q_EMIT pendingChanged();
+    if (question_.settle(std::move(value)))
+        Q_EMIT pendingChanged();
 }
 
 ImageSaveFilePicker *ImageSaveFilePicker::create(QQmlEngine *engine, QJSEngine *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pendingpathanswer.h"
+
 #include "imagesavepicker.h"
 
 #include <QFuture>
@@ -38,7 +40,7 @@ public:
 
     QCoro::Task<std::optional<QString>> pickSaveFile(QString folder, QString fileName) override;
 
-    [[nodiscard]] bool pending() const { return promise_ != nullptr; }
+    [[nodiscard]] bool pending() const { return question_.pending(); }
     [[nodiscard]] QUrl folder() const { return QUrl::fromLocalFile(folder_); }
     [[nodiscard]] QString fileName() const { return fileName_; }
 
@@ -53,10 +55,9 @@ Q_SIGNALS:
 private:
     using Answer = std::optional<QString>;
 
-    static QCoro::Task<Answer> awaitAnswer(QFuture<Answer> answer);
     void answer(Answer value);
 
-    std::unique_ptr<QPromise<Answer>> promise_;
+    PendingPathAnswer question_;
     QString folder_;
     QString fileName_;
 };
