@@ -55,7 +55,6 @@ void HttpExchange::send(QNetworkAccessManager &network)
     for (const auto &[name, value] : std::as_const(request_.headers))
         networkRequest.setRawHeader(name, value);
     reply_ = network.sendCustomRequest(networkRequest, request_.method, request_.body);
-    reply_->setReadBufferSize(maxUnread);
     // The request counts as sent once its whole body went out; the client's requestSent() comes
     // right after the header already.
     connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -130,7 +129,7 @@ void HttpExchange::onHead()
         return;
     redirected_ = redirect && !request_.followRedirects;
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
-    // Again now that the reply's network side exists: set before, the limit does not reach it.
+    // Only here, once the reply's network side exists: set earlier, the limit does not reach it.
     reply_->setReadBufferSize(maxUnread);
     arm(request_.timeouts.receive);
 }
