@@ -1,6 +1,7 @@
 #include "clitesting.h"
 #include "fakehttpserver.h"
 #include "filelock.h"
+#include "nofilegrowth.h"
 
 #include <QRegularExpression>
 
@@ -316,6 +317,29 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("Cannot write /dev/null: not a regular file"), run.err.constData());
         QVERIFY(!run.err.contains("successfully"));
         QVERIFY(!QFileInfo("/dev/null").isFile());
+    }
+
+    // With the disk full, what only reads still works, and a write says why it failed.
+    void readingCommandsWorkOnAFullDisk()
+    {
+        const CliHome home;
+        const QString config = addConfig(home, "Kept");
+        CliRun settings;
+        CliRun configs;
+        CliRun select;
+        {
+            const quorvel::test::NoFileGrowth fullDisk;
+            QVERIFY(fullDisk.active());
+            settings = home.run({"settings", "--json"});
+            configs = home.run({"list", "configs", "--json"});
+            select = home.run({"select", "--config", config});
+        }
+        QCOMPARE(settings.exitCode, 0);
+        QCOMPARE(settings.json()["locale"].toString(), "zh");
+        QCOMPARE(configs.exitCode, 0);
+        QVERIFY(!configNamed(configs.json().array(), "Kept").isEmpty());
+        QCOMPARE(select.exitCode, 1);
+        QVERIFY2(select.err.contains("app_settings_ui"), select.err.constData());
     }
 
     void runningApplicationKeepsItsLock()

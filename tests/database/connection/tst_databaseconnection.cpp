@@ -2,6 +2,7 @@
 #include "databaseproviders.h"
 #include "databasetesting.h"
 #include "fakeplatformservices.h"
+#include "nofilegrowth.h"
 #include "tables/apiconfig.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ private slots:
     void statementsRunInOrderOnOneWorkerThread();
     void failedOpenFailsTheCallAndNextCallRetries();
     void transactionCommitsOrRollsBack();
+    void readsWhenNoFileCanGrow();
     void appDatabaseProviderMustBeOverridden();
 
 private:
@@ -137,6 +139,32 @@ void TestDatabaseConnection::transactionCommitsOrRollsBack()
     const QStringList ids = await(connection.run(
         [](SQLite::Database &db) { return queryTexts(db, "SELECT id FROM api_configs ORDER BY id"); }));
     QCOMPARE(ids, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// A full disk: no file may grow (the limit makes every growing write fail, as a full disk does),
+// yet a rescue by reading must work and a write must fail with an error.
+void TestDatabaseConnection::readsWhenNoFileCanGrow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quorvel.sqlite"));
+    {
+        DatabaseConnection connection(path);
+        await(connection.run([](SQLite::Database &db) {
+            db.exec("CREATE TABLE kept (v TEXT); INSERT INTO kept VALUES ('x')");
+        }));
+    }
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-shm")));
+
+    const NoFileGrowth fullDisk;
+    QVERIFY(fullDisk.active());
+
+    DatabaseConnection connection(path);
+    QCOMPARE(await(connection.run(
+                 [](SQLite::Database &db) { return db.execAndGet("SELECT v FROM kept").getString(); })),
+        std::string("x"));
+    QVERIFY(!failureOf(connection.run([](SQLite::Database &db) {
+        db.exec("INSERT INTO kept VALUES ('y')");
+    })).isEmpty());
 }
 
 void TestDatabaseConnection::appDatabaseProviderMustBeOverridden()

@@ -43,6 +43,20 @@ QString joinPath(const QString &directory, const QString &name)
     return directory + QDir::separator() + name;
 }
 
+std::unique_ptr<SQLite::Database> openFile(const QString &path, bool exclusive)
+{
+    auto db = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
+    if (exclusive)
+        db->exec("PRAGMA locking_mode = EXCLUSIVE");
+    // Readers (the command-line tool) do not block the application's writes.
+    db->exec("PRAGMA journal_mode = WAL");
+    migrateSchema(*db);
+    // From here on the history search index follows every write of the history.
+    historysearch::open(*db);
+    return db;
+}
+
 } // namespace
 
 TransactionScope::TransactionScope(SQLite::Database &db)
@@ -112,14 +126,16 @@ SQLite::Database &DatabaseConnection::openedDatabase()
     QDir().mkpath(QFileInfo(path).absolutePath());
 
     try {
-        auto db = std::make_unique<SQLite::Database>(
-            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
-        // Readers (the command-line tool) do not block the application's writes.
-        db->exec("PRAGMA journal_mode = WAL");
-        migrateSchema(*db);
-        // From here on the history search index follows every write of the history.
-        historysearch::open(*db);
-        db_ = std::move(db);
+        try {
+            db_ = openFile(path, false);
+        } catch (const SQLite::Exception &error) {
+            const int code = error.getErrorCode() & 0xff;
+            if (code != SQLITE_IOERR && code != SQLITE_FULL)
+                throw;
+            // A full disk has no room for the shared-memory index beside the file; a connection
+            // that holds the file alone keeps that index in its own memory, so reading still works.
+            db_ = openFile(path, true);
+        }
     } catch (const SQLite::Exception &error) {
         const int code = error.getErrorCode() & 0xff;
         throw DatabaseOpenError(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()),
