@@ -1,6 +1,6 @@
 // History search over 100 000 records: the index (trigrams, character pairs) against a plain
 // LIKE '%…%' scan of the same table, for a two-character Chinese term and an English word, each
-// measured to the record list the screen receives (database worker and conversion); and a rebuild
+// measured to the first records the screen receives (database worker); and a rebuild
 // of the index from the history, with its time and peak memory.
 
 #include "appdatabase.h"
@@ -46,22 +46,31 @@ void resetPeakRss()
         clear.write("5");
 }
 
+// Indexed: the time to the first records the screen shows (the rest follows), with the time to
+// the whole answer as a counter. Scan: the whole answer, as a plain scan can give nothing sooner.
 void search(benchmark::State &state, const QString &term, bool indexed)
 {
     HistorySearchDao dao(*database);
     qsizetype found = 0;
+    double wholeMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (indexed) {
-            found = dao.search(term).result()->size();
+            const historysearch::SearchPage page = *dao.search(term).result();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            found = page.records.size() + dao.more(page.moreIds).result()->size();
+            wholeMs
+                = std::max(wholeMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         } else {
             found = database->run([&term](SQLite::Database &db) { return historysearch::scan(db, term); })
                         .result()
                         .size();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["records_found"] = double(found);
+    if (indexed)
+        state.counters["whole_answer_max_ms"] = wholeMs;
     if (found != bench::historyRecordCount / bench::plantedEvery)
         state.SkipWithError("unexpected number of records");
 }

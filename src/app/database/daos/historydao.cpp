@@ -25,6 +25,13 @@ QFuture<QList<OptimizationHistory>> HistoryDao::getAllHistories() const
     });
 }
 
+QFuture<QList<OptimizationHistory>> HistoryDao::getRecentHistories(qsizetype count) const
+{
+    // Only row ids and times pass through the sort; whole rows are read for the few kept.
+    return database_.run(
+        [count](SQLite::Database &db) { return historysearch::searchFirst(db, QString(), count)->records; });
+}
+
 QFuture<std::optional<OptimizationHistory>> HistoryDao::getHistoryById(QString id) const
 {
     return database_.run([id = std::move(id)](SQLite::Database &db) -> std::optional<OptimizationHistory> {

@@ -20,6 +20,8 @@ public:
 
     /// Every row, newest "timestamp" first; equal timestamps in the table's own order.
     [[nodiscard]] QFuture<QList<OptimizationHistory>> getAllHistories() const;
+    /// The first `count` rows of getAllHistories(), read without the others.
+    [[nodiscard]] QFuture<QList<OptimizationHistory>> getRecentHistories(qsizetype count) const;
     [[nodiscard]] QFuture<std::optional<OptimizationHistory>> getHistoryById(QString id) const;
     /// Plain insert; a duplicate id fails with the constraint error.
     [[nodiscard]] QFuture<void> insertHistory(OptimizationHistoriesCompanion record) const;

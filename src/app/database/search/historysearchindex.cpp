@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <limits>
+
 #include <sqlite3.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -22,9 +24,10 @@ namespace historysearch {
 namespace {
 
 // Bumped whenever the layout of the index file changes: an older file is then rebuilt.
-constexpr const char *formatVersion = "2";
+constexpr const char *formatVersion = "3";
 constexpr const char *schemaName = "history_search";
 constexpr const char *pairsFunction = "history_search_pairs_of";
+constexpr const char *latinFunction = "history_search_latin_of";
 // Beyond this many terms the rest of what was typed is ignored (SQLite limits expression depth).
 constexpr qsizetype maximumTerms = 64;
 
@@ -45,7 +48,9 @@ std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
     return {c.unicode(), 1};
 }
 
-void pairsFunctionImpl(sqlite3_context *context, int, sqlite3_value **values)
+// A text function of the index: `transform` applied to one text argument.
+template <QString (*transform)(QStringView)>
+void textFunctionImpl(sqlite3_context *context, int, sqlite3_value **values)
 {
     const auto *data = static_cast<const QChar *>(sqlite3_value_text16(values[0]));
     const int bytes = sqlite3_value_bytes16(values[0]);
@@ -53,8 +58,8 @@ void pairsFunctionImpl(sqlite3_context *context, int, sqlite3_value **values)
         sqlite3_result_text16(context, u"", 0, SQLITE_STATIC);
         return;
     }
-    const QString pairs = pairsOf(QStringView(data, bytes / 2));
-    sqlite3_result_text16(context, pairs.utf16(), int(pairs.size() * 2), SQLITE_TRANSIENT);
+    const QString text = transform(QStringView(data, bytes / 2));
+    sqlite3_result_text16(context, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
 QString mainPath(SQLite::Database &db)
@@ -101,24 +106,24 @@ void installTriggers(SQLite::Database &db)
     db.exec(R"(
 CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories BEGIN
   INSERT INTO history_search_tri(rowid, original, optimized)
-    VALUES (new.rowid, new.original_prompt, new.optimized_prompt);
+    VALUES (new.rowid, history_search_latin_of(new.original_prompt), history_search_latin_of(new.optimized_prompt));
   INSERT INTO history_search_pairs(rowid, original, optimized)
     VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON main.optimization_histories BEGIN
   INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
-    VALUES ('delete', old.rowid, old.original_prompt, old.optimized_prompt);
+    VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
   INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
     VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS history_search_update
 AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories BEGIN
   INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
-    VALUES ('delete', old.rowid, old.original_prompt, old.optimized_prompt);
+    VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
   INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
     VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
   INSERT INTO history_search_tri(rowid, original, optimized)
-    VALUES (new.rowid, new.original_prompt, new.optimized_prompt);
+    VALUES (new.rowid, history_search_latin_of(new.original_prompt), history_search_latin_of(new.optimized_prompt));
   INSERT INTO history_search_pairs(rowid, original, optimized)
     VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
 END;)");
@@ -142,13 +147,16 @@ bool matchesHistory(SQLite::Database &db)
         == history;
 }
 
-void registerPairsFunction(SQLite::Database &db)
+void registerFunctions(SQLite::Database &db)
 {
-    const int rc = sqlite3_create_function_v2(db.getHandle(), pairsFunction, 1,
-        SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, pairsFunctionImpl, nullptr, nullptr,
-        nullptr);
-    if (rc != SQLITE_OK)
-        throw SQLite::Exception(db.getHandle(), rc);
+    const auto add = [&db](const char *name, void (*fn)(sqlite3_context *, int, sqlite3_value **)) {
+        const int rc = sqlite3_create_function_v2(db.getHandle(), name, 1,
+            SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(db.getHandle(), rc);
+    };
+    add(pairsFunction, textFunctionImpl<pairsOf>);
+    add(latinFunction, textFunctionImpl<latinOf>);
 }
 
 bool isDamage(const SQLite::Exception &e)
@@ -207,39 +215,77 @@ QString asciiLower(QString text)
     return text;
 }
 
-enum class TermKind { Trigram, Pair, PairPrefix, Scan };
+// How the index answers the typed terms: `trigrams` and `pairs` are FTS5 queries of the two
+// indexes; a term in `verified` is checked in the records themselves (among the candidates the
+// indexes give, or in all records when no term reaches an index).
+struct QueryPlan {
+    QStringList trigrams;
+    QStringList pairs;
+    QStringList verified;
+};
 
-TermKind kindOf(const QString &term)
+void planTerm(const QString &term, QueryPlan &plan)
 {
     qsizetype characters = 0;
-    bool allCjk = true;
+    qsizetype cjkCharacters = 0;
     bool allWord = true;
+    QStringList cjkPairs;
+    QString firstCjk;
+    QString previousCjk;
     for (qsizetype i = 0; i < term.size();) {
         const auto [c, width] = codePointAt(term, i);
-        const bool cjk = isCjk(c);
-        allCjk = allCjk && cjk;
-        allWord = allWord && !cjk && QChar::isLetterOrNumber(c);
+        const QString character = term.mid(i, width);
+        if (isCjk(c)) {
+            ++cjkCharacters;
+            if (firstCjk.isEmpty())
+                firstCjk = character;
+            if (!previousCjk.isEmpty())
+                cjkPairs.append(quotedTerm(previousCjk + character));
+            previousCjk = character;
+        } else {
+            previousCjk.clear();
+            allWord = allWord && QChar::isLetterOrNumber(c);
+        }
         ++characters;
         i += width;
     }
-    if (characters >= 3)
-        return TermKind::Trigram;
-    if (allCjk)
-        return characters == 2 ? TermKind::Pair : TermKind::PairPrefix;
-    // Short Latin terms find the words they begin.
-    return allWord ? TermKind::PairPrefix : TermKind::Scan;
+    if (cjkCharacters == 0) {
+        if (characters >= 3)
+            plan.trigrams.append(quotedTerm(term)); // the trigram index holds all text but CJK
+        else if (allWord)
+            plan.pairs.append(quotedTerm(term) + QStringLiteral(" *")); // short words: their prefix
+        else
+            plan.verified.append(asciiLower(term));
+        return;
+    }
+    // Pair tokens are exact for one pair and prefixes for one character; anything longer is the
+    // set of its pairs, which may also be found apart, so the record itself is checked too.
+    if (characters == 2 && cjkCharacters == 2) {
+        plan.pairs.append(cjkPairs.constFirst());
+        return;
+    }
+    if (characters == 1) {
+        plan.pairs.append(quotedTerm(firstCjk) + QStringLiteral(" *"));
+        return;
+    }
+    if (cjkPairs.isEmpty())
+        plan.pairs.append(quotedTerm(firstCjk) + QStringLiteral(" *"));
+    else
+        plan.pairs.append(cjkPairs);
+    plan.verified.append(asciiLower(term));
 }
 
-std::optional<QList<OptimizationHistory>> selectHistories(SQLite::Database &db, const QString &tail,
-    const SqlValues &bindings, const std::function<bool()> &cancelled)
+// Row ids of the records matching `tail`'s condition, in its order. Only ids and sort keys pass
+// through the sort: whole records are read afterwards, and only as many as are shown.
+std::optional<QList<qint64>> selectIds(SQLite::Database &db, const QString &tail, const SqlValues &bindings,
+    const std::function<bool()> &cancelled)
 {
-    QList<OptimizationHistory> rows;
+    QList<qint64> ids;
     const ProgressGuard guard(db, cancelled);
     try {
         detail::selectEach(
-            db, OptimizationHistory::tableName, tail, bindings, [&rows](SQLite::Statement &statement) {
-                rows.append(OptimizationHistory::fromStatement(statement));
-            });
+            db, OptimizationHistory::tableName, tail, bindings,
+            [&ids](SQLite::Statement &statement) { ids.append(statement.getColumn(0).getInt64()); }, "rowid");
     } catch (const SQLite::Exception &) {
         if (guard.fired())
             return std::nullopt;
@@ -247,56 +293,82 @@ std::optional<QList<OptimizationHistory>> selectHistories(SQLite::Database &db, 
     }
     if (guard.fired())
         return std::nullopt;
-    return rows;
+    return ids;
 }
 
-std::optional<QList<OptimizationHistory>> indexedSearch(
+std::optional<QList<qint64>> indexedSearch(
     SQLite::Database &db, const QStringList &terms, const std::function<bool()> &cancelled)
 {
-    QStringList trigram;
-    QStringList pairs;
+    QueryPlan plan;
+    for (const QString &term : terms)
+        planTerm(term, plan);
+    plan.pairs.removeDuplicates();
     QStringList conditions;
     SqlValues bindings;
-    QStringList scanTerms;
-    for (const QString &term : terms) {
-        switch (kindOf(term)) {
-        case TermKind::Trigram:
-            trigram.append(quotedTerm(term));
-            break;
-        case TermKind::Pair:
-            pairs.append(quotedTerm(term));
-            break;
-        case TermKind::PairPrefix:
-            pairs.append(quotedTerm(term) + QStringLiteral(" *"));
-            break;
-        case TermKind::Scan:
-            scanTerms.append(asciiLower(term));
-            break;
-        }
-    }
     QStringList matches;
-    if (!trigram.isEmpty()) {
+    if (!plan.trigrams.isEmpty()) {
         matches.append(
             QStringLiteral("SELECT rowid FROM history_search_tri WHERE history_search_tri MATCH ?"));
-        bindings.emplace_back(trigram.join(QStringLiteral(" AND ")));
+        bindings.emplace_back(plan.trigrams.join(QStringLiteral(" AND ")));
     }
-    if (!pairs.isEmpty()) {
+    if (!plan.pairs.isEmpty()) {
         matches.append(
             QStringLiteral("SELECT rowid FROM history_search_pairs WHERE history_search_pairs MATCH ?"));
-        bindings.emplace_back(pairs.join(QStringLiteral(" AND ")));
+        bindings.emplace_back(plan.pairs.join(QStringLiteral(" AND ")));
     }
     if (!matches.isEmpty())
         conditions.append(QStringLiteral("rowid IN (") + matches.join(QStringLiteral(" INTERSECT ")) + u')');
-    for (const QString &term : scanTerms) {
+    for (const QString &term : std::as_const(plan.verified)) {
         conditions.append(QStringLiteral(
             "(instr(lower(original_prompt), ?) > 0 OR instr(lower(optimized_prompt), ?) > 0)"));
         bindings.emplace_back(term);
         bindings.emplace_back(term);
     }
-    return selectHistories(db,
+    return selectIds(db,
         QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))
             + QStringLiteral(" ORDER BY timestamp DESC"),
         bindings, cancelled);
+}
+
+QString likeConditions(const QStringList &terms, SqlValues &bindings)
+{
+    QStringList conditions;
+    for (QString term : terms) {
+        term.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        conditions.append(
+            QStringLiteral("(original_prompt LIKE ? ESCAPE '\\' OR optimized_prompt LIKE ? ESCAPE '\\')"));
+        bindings.emplace_back(u'%' + term + u'%');
+        bindings.emplace_back(u'%' + term + u'%');
+    }
+    return conditions.isEmpty() ? QString()
+                                : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+std::optional<QList<qint64>> matchingIds(
+    SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
+{
+    const QStringList terms = termsOf(text);
+    if (terms.isEmpty())
+        return selectIds(db, QStringLiteral("ORDER BY timestamp DESC"), {}, cancelled);
+    try {
+        ensureReady(db);
+    } catch (const std::exception &e) {
+        qDebug() << "History search without its index:" << e.what();
+        SqlValues bindings;
+        const QString where = likeConditions(terms, bindings);
+        return selectIds(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, cancelled);
+    }
+    try {
+        return indexedSearch(db, terms, cancelled);
+    } catch (const SQLite::Exception &e) {
+        if (!isDamage(e))
+            throw;
+    }
+    // The file broke under us: build it again once, then answer from it.
+    rebuild(db);
+    return indexedSearch(db, terms, cancelled);
 }
 
 } // namespace
@@ -333,6 +405,26 @@ QString pairsOf(QStringView text)
     return out;
 }
 
+QString latinOf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inCjk = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, width] = codePointAt(text, i);
+        if (isCjk(c)) {
+            if (!inCjk)
+                out.append(u' ');
+            inCjk = true;
+        } else {
+            out.append(text.mid(i, width));
+            inCjk = false;
+        }
+        i += width;
+    }
+    return out;
+}
+
 QStringList termsOf(const QString &text)
 {
     QStringList terms;
@@ -348,7 +440,7 @@ QStringList termsOf(const QString &text)
 void open(SQLite::Database &db) noexcept
 {
     try {
-        registerPairsFunction(db);
+        registerFunctions(db);
         const QString path = indexPathFor(mainPath(db));
         if (path.isEmpty() || !QFileInfo::exists(path))
             return;
@@ -381,7 +473,7 @@ void ensureReady(SQLite::Database &db)
 
 void rebuild(SQLite::Database &db)
 {
-    registerPairsFunction(db);
+    registerFunctions(db);
     detach(db);
     const QString path = indexPathFor(mainPath(db));
     if (path.isEmpty())
@@ -402,7 +494,8 @@ CREATE VIRTUAL TABLE history_search.history_search_pairs
         TransactionScope transaction(db);
         db.exec(R"(
 INSERT INTO history_search.history_search_tri(rowid, original, optimized)
-  SELECT rowid, original_prompt, optimized_prompt FROM main.optimization_histories;
+  SELECT rowid, history_search_latin_of(original_prompt), history_search_latin_of(optimized_prompt)
+  FROM main.optimization_histories;
 INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
   SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
   FROM main.optimization_histories;
@@ -434,46 +527,52 @@ void deleteAllHistories(SQLite::Database &db)
     transaction.commit();
 }
 
+std::optional<QList<OptimizationHistory>> recordsOf(
+    SQLite::Database &db, const QList<qint64> &ids, const std::function<bool()> &cancelled)
+{
+    QList<OptimizationHistory> records;
+    records.reserve(ids.size());
+    SQLite::Statement statement(
+        db, std::string("SELECT * FROM ") + OptimizationHistory::tableName + " WHERE rowid = ?");
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (cancelled && i % 64 == 63 && cancelled())
+            return std::nullopt;
+        statement.bind(1, static_cast<int64_t>(ids.at(i)));
+        if (statement.executeStep()) // a record deleted since the search is left out
+            records.append(OptimizationHistory::fromStatement(statement));
+        statement.reset();
+    }
+    return records;
+}
+
+std::optional<SearchPage> searchFirst(
+    SQLite::Database &db, const QString &text, qsizetype pageSize, const std::function<bool()> &cancelled)
+{
+    std::optional<QList<qint64>> ids = matchingIds(db, text, cancelled);
+    if (!ids)
+        return std::nullopt;
+    const qsizetype shown = std::min(pageSize, ids->size());
+    std::optional<QList<OptimizationHistory>> records = recordsOf(db, ids->first(shown), cancelled);
+    if (!records)
+        return std::nullopt;
+    return SearchPage {std::move(*records), ids->sliced(shown)};
+}
+
 std::optional<QList<OptimizationHistory>> search(
     SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
 {
-    const QStringList terms = termsOf(text);
-    if (terms.isEmpty())
-        return selectHistories(db, QStringLiteral("ORDER BY timestamp DESC"), {}, cancelled);
-    try {
-        ensureReady(db);
-    } catch (const std::exception &e) {
-        qDebug() << "History search without its index:" << e.what();
-        return scan(db, text);
-    }
-    try {
-        return indexedSearch(db, terms, cancelled);
-    } catch (const SQLite::Exception &e) {
-        if (!isDamage(e))
-            throw;
-    }
-    // The file broke under us: build it again once, then answer from it.
-    rebuild(db);
-    return indexedSearch(db, terms, cancelled);
+    std::optional<SearchPage> page = searchFirst(db, text, std::numeric_limits<qsizetype>::max(), cancelled);
+    if (!page)
+        return std::nullopt;
+    return std::move(page->records);
 }
 
 QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text)
 {
-    QStringList conditions;
     SqlValues bindings;
-    for (QString term : termsOf(text)) {
-        term.replace(u'\\', QStringLiteral("\\\\"))
-            .replace(u'%', QStringLiteral("\\%"))
-            .replace(u'_', QStringLiteral("\\_"));
-        conditions.append(
-            QStringLiteral("(original_prompt LIKE ? ESCAPE '\\' OR optimized_prompt LIKE ? ESCAPE '\\')"));
-        bindings.emplace_back(u'%' + term + u'%');
-        bindings.emplace_back(u'%' + term + u'%');
-    }
-    const QString where = conditions.isEmpty()
-        ? QString()
-        : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return *selectHistories(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, {});
+    const QString where = likeConditions(termsOf(text), bindings);
+    return *recordsOf(
+        db, *selectIds(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, {}), {});
 }
 
 } // namespace historysearch
@@ -495,16 +594,29 @@ QFuture<void> HistorySearchDao::prepare() const
     });
 }
 
-QFuture<std::optional<QList<OptimizationHistory>>> HistorySearchDao::search(QString text) const
+QFuture<std::optional<historysearch::SearchPage>> HistorySearchDao::search(QString text) const
 {
     const quint64 generation = ++*latest_;
     return database_.run([latest = latest_, generation, text = std::move(text)](
+                             SQLite::Database &db) -> std::optional<historysearch::SearchPage> {
+        const std::function<bool()> superseded
+            = [&latest, generation] { return latest->load() != generation; };
+        if (superseded())
+            return std::nullopt;
+        return historysearch::searchFirst(db, text, firstPageSize, superseded);
+    });
+}
+
+QFuture<std::optional<QList<OptimizationHistory>>> HistorySearchDao::more(QList<qint64> ids) const
+{
+    const quint64 generation = latest_->load();
+    return database_.run([latest = latest_, generation, ids = std::move(ids)](
                              SQLite::Database &db) -> std::optional<QList<OptimizationHistory>> {
         const std::function<bool()> superseded
             = [&latest, generation] { return latest->load() != generation; };
         if (superseded())
             return std::nullopt;
-        return historysearch::search(db, text, superseded);
+        return historysearch::recordsOf(db, ids, superseded);
     });
 }
 

@@ -23,11 +23,12 @@ class AppDatabase;
 /// @brief The full-text index of the history's prompts, in its own file beside the database
 /// ("quorvel.sqlite" → "quorvel.search.sqlite"), so the database file keeps its four tables.
 ///
-/// Two FTS5 indexes without content: trigrams for terms of three characters or more, and one
-/// token per CJK character pair (or word elsewhere) for shorter terms. The connection's own
-/// temporary triggers keep both in step with every insert, update and delete of the history,
-/// whoever issues it (optimization, list, import). A missing, stale or damaged file is rebuilt
-/// from the history. Every function here runs on the database worker.
+/// Two FTS5 indexes without content: trigrams of the text without its CJK characters, for terms of
+/// three characters or more without CJK; and one token per CJK character pair (or word elsewhere),
+/// for CJK terms (longer ones are checked against the candidate records) and short words. The connection's
+/// own temporary triggers keep both in step with every insert, update and delete of the history, whoever
+/// issues it (optimization, list, import). A missing, stale or damaged file is rebuilt from the history.
+/// Every function here runs on the database worker.
 namespace historysearch {
 
 /// The index file of the database file at `databasePath`.
@@ -50,27 +51,51 @@ void deleteAllHistories(SQLite::Database &db);
 /// The text the pair index tokenizes: each CJK character with its successor as one word, other
 /// text unchanged ("写作 AI" → " 写作  作  AI").
 [[nodiscard]] QString pairsOf(QStringView text);
+/// The text the trigram index tokenizes: every run of CJK characters becomes one space, so that
+/// the index stays small and any term without CJK still finds every place it stands
+/// ("写作AI翻译" → " AI ").
+[[nodiscard]] QString latinOf(QStringView text);
 /// The search terms of what the user typed: its whitespace-separated parts, each once.
 [[nodiscard]] QStringList termsOf(const QString &text);
 
+/// The first records of an answer, and the row ids of the rest in the same order.
+struct SearchPage {
+    QList<OptimizationHistory> records;
+    QList<qint64> moreIds;
+};
+
 /// Records holding every term of `text` (any case), newest first; every record for blank text.
-/// `cancelled` is polled while the query runs; when it says yes, the result is absent.
+/// Only the first `pageSize` are read; the others are named by row id. `cancelled` is polled
+/// while the query runs; when it says yes, the result is absent.
+[[nodiscard]] std::optional<SearchPage> searchFirst(SQLite::Database &db, const QString &text,
+    qsizetype pageSize, const std::function<bool()> &cancelled = {});
+/// The whole answer of searchFirst() at once.
 [[nodiscard]] std::optional<QList<OptimizationHistory>> search(
     SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled = {});
+/// The records of `ids` in that order, without those deleted meanwhile.
+[[nodiscard]] std::optional<QList<OptimizationHistory>> recordsOf(
+    SQLite::Database &db, const QList<qint64> &ids, const std::function<bool()> &cancelled = {});
 /// The same answer from a plain scan of the history, without the index.
 [[nodiscard]] QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text);
 
 } // namespace historysearch
 
 /// @brief Searches of the history on the database worker. A search started later cancels the ones
-/// still queued or running, whose futures then carry no result.
+/// still queued or running (and the reading of their remaining records), whose futures then carry
+/// no result.
 class HistorySearchDao {
 public:
+    /// Records read with the answer: more than a screenful, so the list shows at once.
+    static constexpr qsizetype firstPageSize = 40;
+
     explicit HistorySearchDao(AppDatabase &database);
 
     /// Builds the index now when it needs it, so that the first search does not wait for that.
     [[nodiscard]] QFuture<void> prepare() const;
-    [[nodiscard]] QFuture<std::optional<QList<OptimizationHistory>>> search(QString text) const;
+    /// The first records of the answer, and the ids of the rest.
+    [[nodiscard]] QFuture<std::optional<historysearch::SearchPage>> search(QString text) const;
+    /// The records of an answer's remaining ids; absent once a newer search started.
+    [[nodiscard]] QFuture<std::optional<QList<OptimizationHistory>>> more(QList<qint64> ids) const;
 
 private:
     AppDatabase &database_;

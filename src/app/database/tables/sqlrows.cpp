@@ -94,9 +94,9 @@ int deleteWhere(SQLite::Database &db, const char *table, const QString &conditio
 }
 
 void selectEach(SQLite::Database &db, const char *table, const QString &tail, const SqlValues &bindings,
-    const std::function<void(SQLite::Statement &)> &onRow)
+    const std::function<void(SQLite::Statement &)> &onRow, const char *columns)
 {
-    std::string sql = "SELECT * FROM " + quoted(table);
+    std::string sql = std::string("SELECT ") + columns + " FROM " + quoted(table);
     if (!tail.trimmed().isEmpty())
         sql += ' ' + tail.toStdString();
     SQLite::Statement statement(db, sql);

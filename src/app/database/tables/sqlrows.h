@@ -48,7 +48,7 @@ int updateColumns(SQLite::Database &db, const char *table, const std::vector<Col
     const QString &condition, const SqlValues &bindings);
 int deleteWhere(SQLite::Database &db, const char *table, const QString &condition, const SqlValues &bindings);
 void selectEach(SQLite::Database &db, const char *table, const QString &tail, const SqlValues &bindings,
-    const std::function<void(SQLite::Statement &)> &onRow);
+    const std::function<void(SQLite::Statement &)> &onRow, const char *columns = "*");
 
 } // namespace detail
 

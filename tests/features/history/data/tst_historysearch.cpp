@@ -24,6 +24,14 @@ OptimizationHistoriesCompanion row(
         QStringLiteral("{}"));
 }
 
+QStringList idsOf(const std::optional<historysearch::SearchPage> &page)
+{
+    QStringList ids;
+    for (const OptimizationHistory &r : page ? page->records : QList<OptimizationHistory> {})
+        ids.append(r.id);
+    return ids;
+}
+
 QStringList idsOf(const std::optional<QList<OptimizationHistory>> &rows)
 {
     QStringList ids;
@@ -55,11 +63,13 @@ private slots:
 
     void findsByAnyTermAsText_data();
     void findsByAnyTermAsText();
+    void longerTermsWithChineseMustStandTogether();
     void followsEveryChange_data();
     void followsEveryChange();
     void rebuildsAMissingStaleOrDamagedIndex_data();
     void rebuildsAMissingStaleOrDamagedIndex();
     void newerSearchCancelsOlder();
+    void longAnswerComesPageFirst();
 
 private:
     void reopen();
@@ -134,6 +144,18 @@ void TestHistorySearch::findsByAnyTermAsText()
         QCOMPARE(
             idsOf(db_->run([&](SQLite::Database &db) { return historysearch::scan(db, query); })), expected);
     QCOMPARE(await(db_->database->historyDao().getAllHistories()).size(), 4);
+}
+
+// Such terms are found through their character pairs, which may also stand apart in a record.
+void TestHistorySearch::longerTermsWithChineseMustStandTogether()
+{
+    insert(*db_, row("apart", QStringLiteral("先翻译，再译成诗"), QStringLiteral("用GPT4翻译"), 5));
+
+    QCOMPARE(search(*db_, QStringLiteral("翻译成")), QStringList {"tr"});
+    QCOMPARE(search(*db_, QStringLiteral("再译成诗")), QStringList {"apart"});
+    QCOMPARE(search(*db_, QStringLiteral("gpt4翻")), QStringList {"apart"});
+    QCOMPARE(search(*db_, QStringLiteral("T4翻译")), QStringList {"apart"});
+    QCOMPARE(search(*db_, QStringLiteral("4再")), QStringList {});
 }
 
 void TestHistorySearch::followsEveryChange_data()
@@ -233,6 +255,34 @@ void TestHistorySearch::newerSearchCancelsOlder()
     release.release();
     QVERIFY(!await(older).has_value());
     QCOMPARE(idsOf(await(newer)), QStringList {"tr"});
+}
+
+// A long answer reads only its first records at once; the rest follows in order, unless a newer
+// search came meanwhile.
+void TestHistorySearch::longAnswerComesPageFirst()
+{
+    const int extra = int(HistorySearchDao::firstPageSize) + 5;
+    db_->run([extra](SQLite::Database &db) {
+        for (int i = 0; i < extra; ++i)
+            insertRow(
+                db, row(QStringLiteral("many%1").arg(i), QStringLiteral("会议纪要 %1").arg(i), "x", 100 + i));
+    });
+    HistorySearchDao dao(*db_->database);
+    const auto page = await(dao.search(QStringLiteral("纪要")));
+    QVERIFY(page.has_value());
+    QCOMPARE(page->records.size(), HistorySearchDao::firstPageSize);
+    QCOMPARE(page->records.constFirst().id, QStringLiteral("many%1").arg(extra - 1));
+    QCOMPARE(page->moreIds.size(), 5);
+
+    const QStringList rest = idsOf(await(dao.more(page->moreIds)));
+    QCOMPARE(rest, (QStringList {"many4", "many3", "many2", "many1", "many0"}));
+
+    QSemaphore release;
+    const QFuture<void> held = db_->holdWorker(release);
+    const auto stale = dao.more(page->moreIds);
+    (void)dao.search(QStringLiteral("English"));
+    release.release();
+    QVERIFY(!await(stale).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestHistorySearch)

@@ -58,7 +58,7 @@ void TestHistoryListModel::init()
     tester_ = std::make_unique<QAbstractItemModelTester>(
         model_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model_->setNotifier(notifier_.get());
-    QTRY_COMPARE(model_->rowCount(), 3);
+    QTRY_VERIFY(model_->rowCount() == 3 && !notifier_->state().isLoading);
 
     signals_.clear();
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this,

@@ -72,8 +72,14 @@ void TestHistoryListNotifier::firstLoadPassesThroughLoadingToNewestFirst()
     HistoryListNotifier fresh(container_->read(historyUseCasesProvider));
     QVERIFY(fresh.state() == HistoryListState {});
 
-    QSignalSpy changes(&fresh, &HistoryListNotifier::stateChanged);
-    QTRY_COMPARE(changes.count(), 2);
+    QList<HistoryListState> seen;
+    connect(&fresh, &HistoryListNotifier::stateChanged, this, [&] { seen.append(fresh.state()); });
+    QTRY_VERIFY(!seen.isEmpty() && !fresh.state().isLoading);
+    // Loading, then the newest records while the whole list is read, then the whole list.
+    QCOMPARE(seen.size(), 3);
+    QVERIFY(seen[0].isLoading && seen[0].histories.isEmpty());
+    QVERIFY(seen[1].isLoading);
+    QCOMPARE(idsOf(seen[1].histories), (QStringList {"c", "b", "a"}));
     QCOMPARE(idsOf(fresh.state().histories), (QStringList {"c", "b", "a"}));
     QCOMPARE(fresh.state().isLoading, false);
     QCOMPARE(fresh.count(), 3);

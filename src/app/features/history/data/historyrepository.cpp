@@ -49,6 +49,11 @@ QCoro::Task<QList<HistoryEntity>> HistoryRepository::getAll() const
     return awaitEntities(dao_->getAllHistories().then(QtFuture::Launch::Sync, toEntities));
 }
 
+QCoro::Task<QList<HistoryEntity>> HistoryRepository::getRecent(qsizetype count) const
+{
+    return awaitEntities(dao_->getRecentHistories(count).then(QtFuture::Launch::Sync, toEntities));
+}
+
 QCoro::Task<std::optional<HistoryEntity>> HistoryRepository::getById(QString id) const
 {
     return entityOf(dao_->getHistoryById(std::move(id)));

@@ -19,6 +19,8 @@ public:
 
     /// Newest first.
     [[nodiscard]] QCoro::Task<QList<HistoryEntity>> getAll() const;
+    /// The newest `count` records, as the first of getAll().
+    [[nodiscard]] QCoro::Task<QList<HistoryEntity>> getRecent(qsizetype count) const;
     [[nodiscard]] QCoro::Task<std::optional<HistoryEntity>> getById(QString id) const;
     /// Inserts all eight fields; a taken id fails.
     [[nodiscard]] QCoro::Task<void> create(HistoryEntity entity) const;

@@ -11,6 +11,11 @@ QCoro::Task<QList<HistoryEntity>> HistoryUseCases::getAll() const
     return repository_->getAll();
 }
 
+QCoro::Task<QList<HistoryEntity>> HistoryUseCases::getRecent(qsizetype count) const
+{
+    return repository_->getRecent(count);
+}
+
 QCoro::Task<std::optional<HistoryEntity>> HistoryUseCases::getById(QString id) const
 {
     return repository_->getById(std::move(id));

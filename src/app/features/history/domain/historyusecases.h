@@ -13,6 +13,7 @@ public:
     explicit HistoryUseCases(std::shared_ptr<HistoryRepository> repository);
 
     [[nodiscard]] QCoro::Task<QList<HistoryEntity>> getAll() const;
+    [[nodiscard]] QCoro::Task<QList<HistoryEntity>> getRecent(qsizetype count) const;
     [[nodiscard]] QCoro::Task<std::optional<HistoryEntity>> getById(QString id) const;
     [[nodiscard]] QCoro::Task<void> remove(QString id) const;
     [[nodiscard]] QCoro::Task<void> deleteAll() const;

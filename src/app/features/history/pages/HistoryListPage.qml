@@ -96,7 +96,6 @@ GlassScaffold {
                 // A load sent a moment ago (the holder's first) brings the fresh list already.
                 if (!HistoryListNotifier.isLoading)
                     HistoryListNotifier.reload()
-                HistorySearchNotifier.prepare()
             }
         }
 

@@ -15,7 +15,10 @@ HistoryListNotifier::HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCas
     : QObject(parent)
     , useCases_(std::move(useCases))
 {
-    QTimer::singleShot(0, this, [this] { loadHistories(); });
+    QTimer::singleShot(0, this, [this] {
+        initialLoadPending_ = false;
+        loadHistories();
+    });
 }
 
 void HistoryListNotifier::setState(HistoryListState next)
@@ -30,7 +33,27 @@ QCoro::Task<void> HistoryListNotifier::loadHistories()
 {
     const quint64 generation = ++loadGeneration_;
     setState(state_.copyWith({.isLoading = true, .clearError = true}));
+    // An empty screen gets the newest records first (queued ahead of the whole list, so they
+    // come first); a list on screen stays until the whole new one replaces it.
+    if (state_.histories.isEmpty())
+        showFirstPage(QPointer(this), useCases_->getRecent(firstPageSize), generation);
     return finishLoad(QPointer(this), useCases_->getAll(), generation);
+}
+
+QCoro::Task<void> HistoryListNotifier::showFirstPage(
+    QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation)
+{
+    QList<HistoryEntity> page;
+    try {
+        QList<HistoryEntity> histories = co_await fetch;
+        page = std::move(histories);
+    } catch (...) {
+        co_return; // the whole list's load reports the failure
+    }
+    if (!self || generation != self->loadGeneration_ || !self->state_.isLoading
+        || !self->state_.histories.isEmpty())
+        co_return;
+    self->setState(self->state_.copyWith({.histories = std::move(page)}));
 }
 
 QCoro::Task<void> HistoryListNotifier::finishLoad(
@@ -82,6 +105,9 @@ QCoro::Task<void> HistoryListNotifier::clearAll()
 
 void HistoryListNotifier::reload()
 {
+    // A screen opened before the first load started gets that load; a second one would discard it.
+    if (initialLoadPending_)
+        return;
     loadHistories();
 }
 

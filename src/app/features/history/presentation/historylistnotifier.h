@@ -57,6 +57,11 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    // More than a screenful: the list shows at once while the rest is read.
+    static constexpr qsizetype firstPageSize = 40;
+
+    static QCoro::Task<void> showFirstPage(
+        QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation);
     static QCoro::Task<void> finishLoad(
         QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation);
     static QCoro::Task<void> reloadAfter(QPointer<HistoryListNotifier> self, QCoro::Task<void> operation);
@@ -65,6 +70,7 @@ private:
     std::shared_ptr<HistoryUseCases> useCases_;
     HistoryListState state_;
     quint64 loadGeneration_ = 0;
+    bool initialLoadPending_ = true;
 };
 
 } // namespace quorvel

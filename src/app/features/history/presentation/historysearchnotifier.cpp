@@ -22,6 +22,14 @@ std::optional<QList<HistoryEntity>> toEntities(const std::optional<QList<Optimiz
     return entities;
 }
 
+std::optional<HistorySearchNotifier::FirstAnswer> toFirstAnswer(
+    const std::optional<historysearch::SearchPage> &page)
+{
+    if (!page)
+        return std::nullopt;
+    return HistorySearchNotifier::FirstAnswer {*toEntities(page->records), page->moreIds};
+}
+
 } // namespace
 
 HistorySearchNotifier::HistorySearchNotifier(
@@ -76,25 +84,44 @@ void HistorySearchNotifier::run()
     const quint64 generation = ++generation_;
     if (!wasSearching)
         Q_EMIT resultsChanged();
-    finish(QPointer(this), dao_->search(query_).then(QtFuture::Launch::Sync, toEntities), generation);
+    finish(QPointer(this), dao_->search(query_).then(QtFuture::Launch::Sync, toFirstAnswer), generation);
 }
 
-QCoro::Task<void> HistorySearchNotifier::finish(QPointer<HistorySearchNotifier> self,
-    QFuture<std::optional<QList<HistoryEntity>>> answer, quint64 generation)
+QCoro::Task<void> HistorySearchNotifier::finish(
+    QPointer<HistorySearchNotifier> self, QFuture<std::optional<FirstAnswer>> answer, quint64 generation)
 {
-    std::optional<QList<HistoryEntity>> found;
+    std::optional<FirstAnswer> found;
     try {
-        std::optional<QList<HistoryEntity>> result = co_await answer;
+        std::optional<FirstAnswer> result = co_await answer;
         found = std::move(result);
     } catch (...) {
         // A failing search shows nothing rather than stale results.
-        found = QList<HistoryEntity> {};
+        found = FirstAnswer {};
     }
     // A newer query owns the list; a cancelled one has no answer.
     if (!self || generation != self->generation_ || !found)
         co_return;
     self->answered_ = generation;
-    releaseInBackground(std::exchange(self->results_, std::move(*found)));
+    releaseInBackground(std::exchange(self->results_, std::move(found->records)));
+    Q_EMIT self->resultsChanged();
+    if (found->moreIds.isEmpty())
+        co_return;
+
+    // The first page is on screen; the rest follows below it.
+    std::optional<QList<HistoryEntity>> rest;
+    try {
+        QFuture<std::optional<QList<HistoryEntity>>> reading
+            = self->dao_->more(std::move(found->moreIds)).then(QtFuture::Launch::Sync, toEntities);
+        std::optional<QList<HistoryEntity>> result = co_await reading;
+        rest = std::move(result);
+    } catch (...) {
+        co_return; // the first page stays
+    }
+    if (!self || generation != self->generation_ || !rest)
+        co_return;
+    QList<HistoryEntity> all = self->results_;
+    all.append(std::move(*rest));
+    releaseInBackground(std::exchange(self->results_, std::move(all)));
     Q_EMIT self->resultsChanged();
 }
 

@@ -53,14 +53,20 @@ public:
     /// Builds the index ahead of the first query when it needs it.
     Q_INVOKABLE void prepare();
 
+    /// The first records of an answer, and the ids of the records still to read.
+    struct FirstAnswer {
+        QList<HistoryEntity> records;
+        QList<qint64> moreIds;
+    };
+
 Q_SIGNALS:
     void queryChanged();
     void resultsChanged();
 
 private:
     void run();
-    static QCoro::Task<void> finish(QPointer<HistorySearchNotifier> self,
-        QFuture<std::optional<QList<HistoryEntity>>> answer, quint64 generation);
+    static QCoro::Task<void> finish(
+        QPointer<HistorySearchNotifier> self, QFuture<std::optional<FirstAnswer>> answer, quint64 generation);
 
     std::shared_ptr<HistorySearchDao> dao_;
     std::shared_ptr<HistoryListNotifier> list_;
