@@ -7,6 +7,7 @@
 #include "windows/comapartment.h"
 #include "windows/commandline.h"
 #include "windows/console.h"
+#include "windows/mainwindowplacement.h"
 #include "windows/titlebarthemefilter.h"
 #include "windows/versionresource.h"
 #include "windows/windowdecoration.h"
@@ -33,9 +34,15 @@ HostPlatform::~HostPlatform() = default;
 QStringList HostPlatform::entryArguments() const
 {
     QStringList arguments;
-    for (const auto &argument : host::entryArguments(windows::splitProcessCommandLine(), windows::wideToUtf8))
+    for (const auto &argument : rawArguments(0, nullptr))
         arguments.append(QString::fromStdString(argument));
     return arguments;
+}
+
+std::vector<std::string> HostPlatform::rawArguments(int, char *[]) const
+{
+    // argv is in the ANSI code page and loses what it cannot show.
+    return host::entryArguments(windows::splitProcessCommandLine(), windows::wideToUtf8);
 }
 
 QString HostPlatform::packageVersionText() const
@@ -49,6 +56,8 @@ QString HostPlatform::packageVersionText() const
 void HostPlatform::prepareWindow(QQuickWindow &window)
 {
     const WId id = window.winId(); // creates the native window
+    // The toolkit sizes the client area; the outer frame is what must sit at (10, 10).
+    windows::placeMainWindow(reinterpret_cast<HWND>(id));
     windows::applyApplicationIcon(reinterpret_cast<HWND>(id));
     native_->titleBar = std::make_unique<windows::TitleBarThemeFilter>(id);
     QCoreApplication::instance()->installNativeEventFilter(native_->titleBar.get());
@@ -80,6 +89,11 @@ HostPlatform::~HostPlatform() = default;
 QStringList HostPlatform::entryArguments() const
 {
     return QCoreApplication::arguments().mid(1);
+}
+
+std::vector<std::string> HostPlatform::rawArguments(int argc, char *argv[]) const
+{
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
 }
 
 QString HostPlatform::packageVersionText() const

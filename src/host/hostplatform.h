@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quorvel::host {
 
@@ -23,6 +25,10 @@ public:
 
     /// The command-line arguments after the program path, as UTF-8 converted texts.
     [[nodiscard]] QStringList entryArguments() const;
+
+    /// The same arguments before any application object exists (on Windows the process's
+    /// UTF-16 command line, elsewhere argv).
+    [[nodiscard]] std::vector<std::string> rawArguments(int argc, char *argv[]) const;
 
     /// The package's version text, "<version name>+<build number>": on Windows the executable's
     /// ProductVersion, elsewhere (or without a version resource) the build's own text.

@@ -2,6 +2,7 @@
 // Everything per operating system sits in HostPlatform; all application logic in the app library.
 #include "appmain.h"
 #include "firstframereveal.h"
+#include "hostoptions.h"
 #include "hostplatform.h"
 
 #include <QColor>
@@ -14,6 +15,17 @@ int main(int argc, char *argv[])
 {
     // Before the application object: the console and COM are set up first on Windows.
     quorvel::host::HostPlatform platform;
+
+    // Answered before the application object exists: no display is needed and no window opens.
+    const auto request = quorvel::host::hostRequestFor(platform.rawArguments(argc, argv));
+    if (request != quorvel::host::HostRequest::run) {
+        const std::string version = platform.packageVersionText().toStdString();
+        const std::string text = request == quorvel::host::HostRequest::help
+            ? quorvel::host::helpText(version)
+            : quorvel::host::versionText(version);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvel"));

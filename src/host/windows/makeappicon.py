@@ -2,6 +2,8 @@
 """Draws the Quorvel application icon and writes it as a Windows .ico file.
 
 Usage: makeappicon.py [output.ico]   (default: assets/icon/app_icon.ico of the repository)
+       makeappicon.py --hicolor [DIR]   (default: assets/icon/hicolor) writes the same picture as
+                                        DIR/<size>x<size>/apps/quorvel.png for the Linux packages
 
 Standard library only. The picture: a rounded square with a diagonal indigo-to-sky gradient and
 a white "Q" (a ring with a tail) beside a small spark. Small sizes are 32-bit bitmaps, the 256
@@ -104,8 +106,22 @@ def ico(images):
     return directory + entries + data
 
 
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def write_hicolor(directory):
+    for size in HICOLOR_SIZES:
+        target = directory / f"{size}x{size}" / "apps" / "quorvel.png"
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(png(render(size)))
+        print(f"wrote {target}")
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parents[3]
+    if len(sys.argv) > 1 and sys.argv[1] == "--hicolor":
+        write_hicolor(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "assets" / "icon" / "hicolor")
+        return
     output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "assets" / "icon" / "app_icon.ico"
     images = []
     for size in SIZES:

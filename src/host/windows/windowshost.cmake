@@ -13,6 +13,7 @@ target_sources(quorvel PRIVATE
     windows/comapartment.cpp windows/comapartment.h
     windows/commandline.cpp windows/commandline.h
     windows/console.cpp windows/console.h
+    windows/mainwindowplacement.cpp windows/mainwindowplacement.h
     windows/titlebarthemefilter.cpp windows/titlebarthemefilter.h
     windows/versionresource.cpp windows/versionresource.h
     windows/windowdecoration.cpp windows/windowdecoration.h
@@ -23,7 +24,7 @@ set_source_files_properties(windows/Quorvel.rc PROPERTIES
     OBJECT_DEPENDS "${QUORVEL_ICON_FILE};${QUORVEL_MANIFEST_FILE};${QUORVEL_RESOURCE_HEADER}")
 target_include_directories(quorvel PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/windows)
 target_compile_definitions(quorvel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
-target_link_libraries(quorvel PRIVATE ole32 shell32 advapi32 user32 dwmapi version)
+target_link_libraries(quorvel PRIVATE ole32 shell32 advapi32 user32 dwmapi version shcore)
 set_target_properties(quorvel PROPERTIES OUTPUT_NAME Quorvel)
 if(MSVC)
     # The manifest comes from Quorvel.rc; the linker must not add a second one.

@@ -5,6 +5,7 @@
 #include "titlebartheme.h"
 #include "windows/comapartment.h"
 #include "windows/commandline.h"
+#include "windows/mainwindowplacement.h"
 #include "windows/versionresource.h"
 #include "windows/windowdecoration.h"
 
@@ -169,6 +170,42 @@ void titleBarThemeAppliesWithoutHarm()
         DestroyWindow(window);
 }
 
+PixelRect screenRect(const RECT &rect)
+{
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void mainWindowFrameIsPlaced()
+{
+    const HWND window = CreateWindowExW(0, L"STATIC", L"Quorvel", WS_OVERLAPPEDWINDOW, 200, 300, 100, 100,
+        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const auto placement = windows::placeMainWindow(window);
+    check(placement.has_value(), "the main window is placed");
+    if (!placement) {
+        DestroyWindow(window);
+        return;
+    }
+    RECT outer {};
+    GetWindowRect(window, &outer);
+    check(screenRect(outer) == placement->frame, "the outer frame lands where the placement says");
+    RECT inner {};
+    GetClientRect(window, &inner);
+    POINT origin {0, 0};
+    ClientToScreen(window, &origin);
+    const PixelRect client {origin.x, origin.y, inner.right, inner.bottom};
+    check(client == placement->client, "the client area is the frame less the real frame margins");
+    if (client != placement->client) {
+        std::printf("  client %d,%d %dx%d, expected %d,%d %dx%d\n", client.x, client.y, client.width,
+            client.height, placement->client.x, placement->client.y, placement->client.width,
+            placement->client.height);
+    }
+    // The prefix runs at 96 DPI on a display without a task bar.
+    check(placement->frame == mainWindowFrame, "at 100 % the frame is (10, 10) with 1280 x 720");
+    check(placement->client.y > placement->frame.y && placement->client.width < placement->frame.width,
+        "the title bar and borders are inside the frame's size");
+    DestroyWindow(window);
+}
+
 } // namespace
 
 int main()
@@ -181,6 +218,7 @@ int main()
     comIsASingleThreadedApartment();
     resourcesAreLinked();
     titleBarThemeAppliesWithoutHarm();
+    mainWindowFrameIsPlaced();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
