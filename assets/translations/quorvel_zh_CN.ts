@@ -79,6 +79,25 @@
     </message>
 </context>
 <context>
+    <name>AnswerPane</name>
+    <message>
+        <source>%1s · first %2s</source>
+        <translation>%1s · 首字 %2s</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>The answer will be displayed here...</source>
+        <translation>回答将在此显示...</translation>
+    </message>
+</context>
+<context>
     <name>ApiConfigCard</name>
     <message>
         <source>Enabled</source>
@@ -239,6 +258,33 @@
     <message>
         <source>Add Now</source>
         <translation>立即添加</translation>
+    </message>
+</context>
+<context>
+    <name>ComparePage</name>
+    <message>
+        <source>Compare and Refine</source>
+        <translation>对比与改进</translation>
+    </message>
+    <message>
+        <source>Test message, sent under each system prompt</source>
+        <translation>测试消息，会在两个系统提示词下分别发送</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Run both</source>
+        <translation>同时运行</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Optimized</source>
+        <translation>优化后</translation>
     </message>
 </context>
 <context>
@@ -455,6 +501,18 @@
     <message>
         <source>Select All</source>
         <translation>全选</translation>
+    </message>
+    <message>
+        <source>Compare and refine</source>
+        <translation>对比与改进</translation>
+    </message>
+    <message>
+        <source>Refined from %1 with the feedback: %2</source>
+        <translation>由 %1 按反馈改进：%2</translation>
+    </message>
+    <message>
+        <source>Refined with the feedback: %1</source>
+        <translation>按反馈改进：%1</translation>
     </message>
 </context>
 <context>
@@ -748,6 +806,37 @@
     </message>
 </context>
 <context>
+    <name>RefinePanel</name>
+    <message>
+        <source>Versions</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Show changes</source>
+        <translation>显示改动</translation>
+    </message>
+    <message>
+        <source>Use this version</source>
+        <translation>使用此版本</translation>
+    </message>
+    <message>
+        <source>Feedback: %1</source>
+        <translation>反馈：%1</translation>
+    </message>
+    <message>
+        <source>What should change? For example: shorter, add two examples</source>
+        <translation>希望怎样修改？例如：更简短、加两个示例</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Refine</source>
+        <translation>改进</translation>
+    </message>
+</context>
+<context>
     <name>ResultPage</name>
     <message>
         <source>Optimized Prompt</source>
@@ -756,6 +845,10 @@
     <message>
         <source>Copy</source>
         <translation>复制</translation>
+    </message>
+    <message>
+        <source>Compare and refine</source>
+        <translation>对比与改进</translation>
     </message>
 </context>
 <context>
@@ -771,6 +864,10 @@
     <message>
         <source>Copy</source>
         <translation>复制</translation>
+    </message>
+    <message>
+        <source>Compare and refine</source>
+        <translation>对比与改进</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1155,17 @@
     <message>
         <source>User Agreement</source>
         <translation>用户协议</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDiff</name>
+    <message>
+        <source>Changes from</source>
+        <translation>对比</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>与</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,8 @@ QString mainHelp()
         "  select --config ID | --template ID    remember the configuration or template to use\n"
         "  export DIR|FILE                       write a backup file\n"
         "  import FILE                           merge a backup file into the data\n"
+        "  refine HISTORY_ID FEEDBACK            a new version of a stored result, from your feedback\n"
+        "  compare HISTORY_ID [MESSAGE]          the answers to a stored run's two prompts\n"
         "\n"
         "Run \"quorvel-cli <command> --help\" for a command's options.\n"
         "\n"
@@ -145,6 +147,46 @@ QString importHelp()
         "\n"
         "Options:\n"
         "  -h, --help   show this help\n");
+}
+
+QString refineHelp()
+{
+    return QStringLiteral(
+        "Usage: quorvel-cli refine [--config ID] HISTORY_ID FEEDBACK\n"
+        "\n"
+        "Asks the model for a new version of the optimized prompt of the stored run HISTORY_ID,\n"
+        "written from its original prompt, its optimized prompt and FEEDBACK (for example \"shorter\"\n"
+        "or \"add two examples\"). The new version is written to standard output as it arrives and\n"
+        "is then stored in the history as a new run whose metadata names the run it was refined\n"
+        "from and the feedback; its id is printed on standard error. A failed or interrupted run\n"
+        "stores nothing. The instruction is worded in the application's language.\n"
+        "\n"
+        "Options:\n"
+        "  --config ID   the API configuration to ask (default: the selected one, else the one\n"
+        "                that made the stored run)\n"
+        "  -h, --help    show this help\n"
+        "\n"
+        "Exit codes: 0 success, 1 failure, 2 wrong usage, 130 interrupted.\n");
+}
+
+QString compareHelp()
+{
+    return QStringLiteral(
+        "Usage: quorvel-cli compare [--config ID] HISTORY_ID [MESSAGE]\n"
+        "\n"
+        "Tries the original and the optimized prompt of the stored run HISTORY_ID on the same\n"
+        "model: the answer to each is written to standard output as it arrives, the original's\n"
+        "first, each under a header line (\"== Original ==\", \"== Optimized ==\"). A user prompt is\n"
+        "sent as it is; a system prompt is sent as the system message with MESSAGE, which it then\n"
+        "needs, as the user message. Nothing is stored. When one answer fails, the other is still\n"
+        "tried and the exit code is 1.\n"
+        "\n"
+        "Options:\n"
+        "  --config ID   the API configuration to ask (default: the selected one, else the one\n"
+        "                that made the stored run)\n"
+        "  -h, --help    show this help\n"
+        "\n"
+        "Exit codes: 0 success, 1 failure, 2 wrong usage, 130 interrupted.\n");
 }
 
 } // namespace quorvel::cli

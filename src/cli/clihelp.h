@@ -14,4 +14,7 @@ namespace quorvel::cli {
 [[nodiscard]] QString exportHelp();
 [[nodiscard]] QString importHelp();
 
+[[nodiscard]] QString refineHelp();
+[[nodiscard]] QString compareHelp();
+
 } // namespace quorvel::cli

@@ -228,6 +228,43 @@ Invocation parsePath(
     return invocation;
 }
 
+Invocation parseRefine(const QStringList &arguments)
+{
+    const QString command = QStringLiteral("refine");
+    CommandParser parser(command, {configOption});
+    if (!parser.parse(arguments))
+        return help(refineHelp());
+    if (parser.positional().size() < 2)
+        throw UsageError(QStringLiteral("Give the history id and the feedback."), command);
+    parser.allowPositional(2, QStringLiteral("quote feedback of several words"));
+    Invocation invocation;
+    invocation.command = Command::refine;
+    invocation.configId = parser.value(configOption);
+    invocation.historyId = parser.positional().at(0);
+    invocation.feedback = parser.positional().at(1).trimmed();
+    if (invocation.feedback.isEmpty())
+        throw UsageError(QStringLiteral("Feedback is empty"), command);
+    return invocation;
+}
+
+Invocation parseCompare(const QStringList &arguments)
+{
+    const QString command = QStringLiteral("compare");
+    CommandParser parser(command, {configOption});
+    if (!parser.parse(arguments))
+        return help(compareHelp());
+    if (parser.positional().isEmpty())
+        throw UsageError(QStringLiteral("Give the history id."), command);
+    parser.allowPositional(2, QStringLiteral("quote a message of several words"));
+    Invocation invocation;
+    invocation.command = Command::compare;
+    invocation.configId = parser.value(configOption);
+    invocation.historyId = parser.positional().at(0);
+    if (parser.positional().size() > 1)
+        invocation.message = parser.positional().at(1);
+    return invocation;
+}
+
 } // namespace
 
 Invocation parseInvocation(const QStringList &arguments)
@@ -253,6 +290,10 @@ Invocation parseInvocation(const QStringList &arguments)
         return parsePath(Command::exportData, command, exportHelp(), rest);
     if (command == QLatin1String("import"))
         return parsePath(Command::importData, command, importHelp(), rest);
+    if (command == QLatin1String("refine"))
+        return parseRefine(rest);
+    if (command == QLatin1String("compare"))
+        return parseCompare(rest);
     throw UsageError(QStringLiteral("Unknown command \"%1\".").arg(command));
 }
 

@@ -29,7 +29,18 @@ private:
     QString command_;
 };
 
-enum class Command { help, optimize, list, settings, configsAdd, select, exportData, importData };
+enum class Command {
+    help,
+    optimize,
+    list,
+    settings,
+    configsAdd,
+    select,
+    exportData,
+    importData,
+    refine,
+    compare
+};
 
 /// What `list` shows.
 enum class ListSubject { configs, templates, history };
@@ -60,6 +71,13 @@ struct Invocation {
 
     /// export: a folder or a file; import: the backup file.
     QString path;
+
+    /// refine, compare: the stored run.
+    QString historyId;
+    /// refine: what should change.
+    QString feedback;
+    /// compare: the test message a system prompt answers.
+    std::optional<QString> message;
 };
 
 /// Parses the arguments after the program name. Throws UsageError.

@@ -2,6 +2,7 @@
 
 #include "cliinvocation.h"
 #include "clisession.h"
+#include "comparecommands.h"
 #include "configcommands.h"
 #include "console.h"
 #include "error/appexception.h"
@@ -50,6 +51,10 @@ QCoro::Task<int> dispatch(const Invocation &invocation, const Input &input, Prov
         return runExport(scope, invocation.path);
     case Command::importData:
         return runImport(scope, invocation.path, interrupt);
+    case Command::refine:
+        return runRefine(scope, invocation.historyId, invocation.feedback, invocation.configId, interrupt);
+    case Command::compare:
+        return runCompare(scope, invocation.historyId, invocation.message, invocation.configId, interrupt);
     case Command::help:
         break;
     }

@@ -25,6 +25,8 @@ const QList<RouteDefinition> &RouteTable::routes()
         {QStringLiteral("/settings/ai-app-manager"), QStringLiteral("AIAppManagerPage")},
         {QStringLiteral("/history"), QStringLiteral("HistoryListPage")},
         {QStringLiteral("/history/:id"), QStringLiteral("HistoryDetailPage")},
+        {QStringLiteral("/compare"), QStringLiteral("ComparePage")},
+        {QStringLiteral("/compare/:id"), QStringLiteral("ComparePage")},
     };
     return table;
 }

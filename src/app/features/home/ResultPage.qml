@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Glass
 import Quorvel.Optimization
+import Quorvel.Routing
 
 // The result on a narrow window: the panel alone, with a copy button in the top bar. Going back
 // leaves the run going.
@@ -13,6 +14,14 @@ GlassScaffold {
     appBar: GlassAppBar {
         title: qsTr("Optimized Prompt")
         actions: [
+            AppIconButton {
+                objectName: "resultPageCompareButton"
+                visible: OptimizationNotifier.view.status === OptimizationStatus.Success
+                         && OptimizationNotifier.view.optimizedLength > 0
+                icon: "compare_arrows"
+                toolTip: qsTr("Compare and refine")
+                onClicked: AppRouter.push("/compare")
+            },
             AppIconButton {
                 objectName: "resultPageCopyButton"
                 icon: "content_copy"

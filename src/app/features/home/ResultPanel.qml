@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Optimization
+import Quorvel.Routing
 
 // The optimized prompt: an empty-state hint until a run starts or text exists, then a card with
 // the timer, the copy button, the editor that follows the stream and, after a failure, the error.
@@ -72,6 +73,16 @@ Item {
                 }
                 Item {
                     implicitWidth: panel.run.startTime.getTime() ? 8 : 0
+                }
+                AppIconButton {
+                    objectName: "compareButton"
+                    visible: panel.run.status === OptimizationStatus.Success && panel.run.optimizedLength > 0
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    icon: "compare_arrows"
+                    iconSize: 18
+                    toolTip: qsTr("Compare and refine")
+                    onClicked: AppRouter.push("/compare")
                 }
                 Rectangle {
                     implicitWidth: 44

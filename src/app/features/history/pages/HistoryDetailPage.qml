@@ -18,12 +18,28 @@ GlassScaffold {
     property var params: ({})
     readonly property alias detail: detail
     property bool showChanges: false
+    // Where a refined version came from, as its metadata says.
+    readonly property var origin: {
+        try {
+            const parsed = JSON.parse(detail.metadata)
+            return parsed !== null && typeof parsed === "object" ? parsed : ({})
+        } catch (e) {
+            return ({})
+        }
+    }
 
     objectName: "historyDetailPage"
 
     appBar: GlassAppBar {
         title: qsTr("History Detail")
         actions: [
+            AppIconButton {
+                objectName: "compareButton"
+                visible: detail.found
+                icon: "compare_arrows"
+                toolTip: qsTr("Compare and refine")
+                onClicked: AppRouter.push("/compare/" + encodeURIComponent(detail.recordId))
+            },
             AppIconButton {
                 objectName: "reuseButton"
                 visible: detail.found
@@ -137,6 +153,18 @@ GlassScaffold {
                     }
                 }
 
+                Text {
+                    objectName: "detailOrigin"
+                    visible: typeof page.origin.feedback === "string"
+                    width: parent.width
+                    topPadding: 8
+                    text: typeof page.origin.refinedFrom === "string"
+                          ? qsTr("Refined from %1 with the feedback: %2").arg(page.origin.refinedFrom).arg(page.origin.feedback)
+                          : qsTr("Refined with the feedback: %1").arg(page.origin.feedback)
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
                 Item {
                     width: 1
                     height: 20

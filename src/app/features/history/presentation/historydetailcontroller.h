@@ -25,6 +25,7 @@ class HistoryDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt NOTIFY loaded)
     Q_PROPERTY(QString type READ type NOTIFY loaded)
     Q_PROPERTY(QString formattedTime READ formattedTime NOTIFY loaded)
+    Q_PROPERTY(QString metadata READ metadata NOTIFY loaded)
 
 public:
     explicit HistoryDetailController(QObject *parent = nullptr);
@@ -37,6 +38,7 @@ public:
     [[nodiscard]] QString optimizedPrompt() const { return record_ ? record_->optimizedPrompt() : QString(); }
     [[nodiscard]] QString type() const { return record_ ? record_->type() : QString(); }
     [[nodiscard]] QString formattedTime() const { return record_ ? record_->formattedTime() : QString(); }
+    [[nodiscard]] QString metadata() const { return record_ ? record_->metadata() : QString(); }
 
     void classBegin() override { }
     void componentComplete() override;

@@ -1,0 +1,158 @@
+#include "answerstream.h"
+
+#include "error/appexception.h"
+#include "eventloopturn.h"
+
+#include <exception>
+
+namespace quorvel {
+
+AnswerStream::AnswerStream(QObject *parent)
+    : QObject(parent)
+{
+    tick_.setInterval(100);
+    connect(&tick_, &QTimer::timeout, this, &AnswerStream::elapsedChanged);
+}
+
+AnswerStream::~AnswerStream()
+{
+    if (cancellation_)
+        cancellation_->cancel();
+}
+
+double AnswerStream::elapsedSeconds() const
+{
+    return (running() ? clock_.elapsed() : finalMs_) / 1000.0;
+}
+
+void AnswerStream::start(QCoro::AsyncGenerator<QString> pieces, CancellationToken cancellation)
+{
+    if (cancellation_)
+        cancellation_->cancel();
+    const quint64 run = ++run_;
+    status_ = OptimizationStatus::streaming;
+    text_.clear();
+    errorMessage_.clear();
+    firstPieceMs_ = -1;
+    finalMs_ = 0;
+    clock_.start();
+    tick_.start();
+    cancellation_ = cancellation;
+    Q_EMIT textReplaced();
+    Q_EMIT changed();
+    Q_EMIT elapsedChanged();
+    // The listener runs on its own (a dropped task finishes by itself) and stops once the token
+    // is cancelled or the stream ends.
+    listen(QPointer(this), run, std::move(cancellation), std::move(pieces));
+}
+
+QCoro::Task<void> AnswerStream::listen(QPointer<AnswerStream> self, quint64 run,
+    CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces)
+{
+    // Pieces of one network chunk are handed over without returning; a turn of the event loop
+    // now and then keeps the stack flat and lets the other pane and the window have their share.
+    constexpr int piecesPerTurn = 32;
+    int sinceTurn = 0;
+    std::exception_ptr failure;
+    try {
+        auto starting = pieces.begin();
+        auto it = co_await starting;
+        while (it != pieces.end()) {
+            if (!self || cancellation.isCancelled())
+                break;
+            self->append(*it);
+            if (++sinceTurn == piecesPerTurn) {
+                sinceTurn = 0;
+                EventLoopTurn turn;
+                co_await turn;
+                if (!self || cancellation.isCancelled())
+                    break;
+            }
+            auto advance = ++it;
+            co_await advance;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A cancelled answer was ended by cancel(); what the stream did afterwards is of no interest.
+    if (!self || cancellation.isCancelled())
+        co_return;
+    if (failure)
+        self->end(run, OptimizationStatus::error, errorText(failure));
+    else
+        self->end(run, OptimizationStatus::success, QString());
+}
+
+void AnswerStream::append(const QString &piece)
+{
+    if (firstPieceMs_ < 0) {
+        firstPieceMs_ = clock_.elapsed();
+        Q_EMIT elapsedChanged();
+    }
+    text_ += piece;
+    Q_EMIT pieceAppended(piece);
+}
+
+void AnswerStream::stopClock()
+{
+    finalMs_ = clock_.isValid() ? clock_.elapsed() : 0;
+    tick_.stop();
+}
+
+void AnswerStream::end(quint64 run, OptimizationStatus status, const QString &message)
+{
+    if (run != run_ || !running())
+        return;
+    stopClock();
+    cancellation_.reset();
+    settle(status, message);
+    if (status == OptimizationStatus::success)
+        Q_EMIT finished();
+}
+
+// Forgets the running answer; its listener sees the cancelled token and stops.
+void AnswerStream::closeRun()
+{
+    if (cancellation_)
+        cancellation_->cancel();
+    cancellation_.reset();
+    ++run_;
+    tick_.stop();
+    finalMs_ = 0;
+    firstPieceMs_ = -1;
+    text_.clear();
+    Q_EMIT textReplaced();
+}
+
+void AnswerStream::settle(OptimizationStatus status, const QString &message)
+{
+    status_ = status;
+    errorMessage_ = message;
+    Q_EMIT changed();
+    Q_EMIT elapsedChanged();
+}
+
+void AnswerStream::fail(const QString &message)
+{
+    closeRun();
+    settle(OptimizationStatus::error, message);
+}
+
+void AnswerStream::reset()
+{
+    closeRun();
+    settle(OptimizationStatus::idle, QString());
+}
+
+void AnswerStream::cancel()
+{
+    if (!running())
+        return;
+    cancellation_->cancel();
+    cancellation_.reset();
+    stopClock();
+    // The engine's words for a stopped run.
+    settle(OptimizationStatus::cancelled, QStringLiteral("Optimization cancelled by user"));
+}
+
+} // namespace quorvel
