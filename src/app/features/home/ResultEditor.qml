@@ -139,6 +139,9 @@ Item {
                 topPadding: 8
                 bottomPadding: 8
                 background: null
+                // One blink, the style's delegate: see PromptInput.
+                onCursorVisibleChanged: if (cursorVisible)
+                                            Qt.callLater(() => editor.cursorVisible = false)
                 onTextChanged: {
                     if (root._programmatic)
                         return
