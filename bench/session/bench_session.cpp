@@ -40,6 +40,12 @@ constexpr QPoint windowOrigin(10, 10);
 // Inside the prompt editor, below its label (wide layout: the left half).
 constexpr QPoint editorPoint(320, 560);
 
+// QUORVEL_BENCH_QUICK=1: the session alone, with a short idle phase (while working on it).
+bool quick()
+{
+    return qEnvironmentVariableIsSet("QUORVEL_BENCH_QUICK");
+}
+
 qint64 monotonicNs()
 {
     timespec now {};
@@ -230,16 +236,25 @@ public:
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
         return fields.value(11).toLongLong() + fields.value(12).toLongLong();
     }
-    [[nodiscard]] double pssMiB() const
+    // A field of smaps_rollup ("Pss:", "Private_Dirty:"), in MiB.
+    [[nodiscard]] double memoryMiB(const QByteArray &field) const
     {
         QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(process_.processId()));
         if (!rollup.open(QIODevice::ReadOnly))
             return 0;
         for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            if (line.startsWith(field))
+                return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
         }
         return 0;
+    }
+    // PSS shares the libraries' pages with every other process that maps them (other Qt programs
+    // on the machine lower it); the private pages are this process's alone.
+    [[nodiscard]] QString memoryText() const
+    {
+        return QStringLiteral("PSS %1 MiB, private %2 MiB")
+            .arg(memoryMiB("Pss:"), 0, 'f', 1)
+            .arg(memoryMiB("Private_Clean:") + memoryMiB("Private_Dirty:"), 0, 'f', 1);
     }
 
 private:
@@ -287,7 +302,7 @@ const char *const startupSteps[] = {"library-loaded", "platform-services", "star
 void measureStartup(const QString &url)
 {
     std::vector<std::vector<double>> steps(std::size(startupSteps));
-    std::vector<double> drawn, pss;
+    std::vector<double> drawn, pss, privateMiB;
     for (int run = 0; run < startupRuns; ++run) {
         Session session(url);
         if (!session.launch() || !ShellTool::waitFor([&] { return session.find("home-first-frame") != 0; }, 30000)) {
@@ -298,14 +313,16 @@ void measureStartup(const QString &url)
             steps[i].push_back(ms(session.find(startupSteps[i]) - session.spawnNs()));
         drawn.push_back(ms(session.waitUntilDrawn(1000, 10000) - session.spawnNs()));
         ShellTool::wait(1000);
-        pss.push_back(session.pssMiB());
+        pss.push_back(session.memoryMiB("Pss:"));
+        privateMiB.push_back(session.memoryMiB("Private_Clean:") + session.memoryMiB("Private_Dirty:"));
     }
     std::printf("start-up, medians of %d launches (ms after the launch):\n", startupRuns);
     for (size_t i = 0; i < std::size(startupSteps); ++i)
         std::printf("  %-20s %7.0f\n", startupSteps[i], median(steps[i]));
     std::printf("  %-20s %7.0f   (the last frame before a quiet second)\n", "fully-drawn", median(drawn));
-    std::printf("first frame %.0f ms (goal < 450), fully drawn %.0f ms, PSS at rest %.1f MiB (goal <= 120)\n",
-        median(steps.back()), median(drawn), median(pss));
+    std::printf("first frame %.0f ms (goal < 450), fully drawn %.0f ms, at rest PSS %.1f MiB (goal <= 120), "
+                "private %.1f MiB\n",
+        median(steps.back()), median(drawn), median(pss), median(privateMiB));
 }
 
 bool measureSession(PacedModel &model)
@@ -328,7 +345,7 @@ bool measureSession(PacedModel &model)
     entrance.print();
     std::printf("  first frame %.0f ms, fully drawn %.0f ms after the launch\n",
         ms(session.find("home-first-frame") - session.spawnNs()), ms(drawn - session.spawnNs()));
-    std::printf("  PSS at rest %.1f MiB\n", session.pssMiB());
+    std::printf("  at rest: %s\n", qPrintable(session.memoryText()));
 
     input.click(windowOrigin + editorPoint);
     if (!ShellTool::waitFor([&] { return session.find("focus", "promptEditor") != 0; }, 5000)) {
@@ -337,7 +354,7 @@ bool measureSession(PacedModel &model)
     }
     ShellTool::wait(500);
     Phase idle {session, "idle, editor focused"};
-    ShellTool::wait(idleSeconds * 1000);
+    ShellTool::wait((quick() ? 5 : idleSeconds) * 1000);
     idle.print();
 
     input.type("Write a poem");
@@ -357,13 +374,19 @@ bool measureSession(PacedModel &model)
 
     // How long text may wait for a frame: the longest gap between frames while pieces came.
     qint64 previous = streamStart, longest = 0;
+    // Gaps between frames, in 10 ms steps up to 100 ms.
+    std::vector<int> gaps(11);
     for (const TraceLine &line : session.trace()) {
         if (line.event != "frame" || line.ns <= streamStart || line.ns > streamEnd)
             continue;
         longest = std::max(longest, line.ns - previous);
+        ++gaps[std::min<size_t>(10, size_t((line.ns - previous) / 10'000'000))];
         previous = line.ns;
     }
-    std::printf("  longest gap between frames while streaming: %.0f ms\n", ms(longest));
+    std::printf("  longest gap between frames while streaming: %.0f ms; gaps by 10 ms:", ms(longest));
+    for (const int count : gaps)
+        std::printf(" %d", count);
+    std::printf("\n");
     return true;
 }
 
@@ -380,6 +403,7 @@ int main(int argc, char *argv[])
     ShellTool::ensureDisplay(argc, argv);
     QCoreApplication app(argc, argv);
     PacedModel model;
-    measureStartup(model.url());
+    if (!quick())
+        measureStartup(model.url());
     return measureSession(model) ? 0 : 1;
 }
