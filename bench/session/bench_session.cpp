@@ -13,8 +13,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -89,10 +89,12 @@ private:
     }
     void writeDue()
     {
-        const int due = std::min(total_, int((monotonicNs() - startedNs_) * piecesPerSecond / 1'000'000'000) + 1);
+        const int due
+            = std::min(total_, int((monotonicNs() - startedNs_) * piecesPerSecond / 1'000'000'000) + 1);
         QByteArray bytes;
         for (; written_ < due; ++written_)
-            bytes += test::contentEvent(QStringLiteral("word%1").arg(written_) + (written_ % 20 == 19 ? u'\n' : u' '));
+            bytes += test::contentEvent(
+                QStringLiteral("word%1").arg(written_) + (written_ % 20 == 19 ? u'\n' : u' '));
         if (written_ == total_) {
             bytes += "data: [DONE]\n\n";
             pace_.stop();
@@ -296,8 +298,9 @@ struct Phase {
 };
 
 // The start-up steps the program marks, in order, as milliseconds after launch.
-const char *const startupSteps[] = {"library-loaded", "platform-services", "start-application", "bootstrap-started",
-    "engine-prepared", "root-loaded", "bootstrap-ready", "home-created", "home-first-frame"};
+const char *const startupSteps[]
+    = {"library-loaded", "platform-services", "start-application", "bootstrap-started", "engine-prepared",
+        "root-loaded", "bootstrap-ready", "home-created", "home-first-frame"};
 
 void measureStartup(const QString &url)
 {
@@ -305,7 +308,8 @@ void measureStartup(const QString &url)
     std::vector<double> drawn, pss, privateMiB;
     for (int run = 0; run < startupRuns; ++run) {
         Session session(url);
-        if (!session.launch() || !ShellTool::waitFor([&] { return session.find("home-first-frame") != 0; }, 30000)) {
+        if (!session.launch()
+            || !ShellTool::waitFor([&] { return session.find("home-first-frame") != 0; }, 30000)) {
             std::printf("start-up run %d failed\n", run + 1);
             continue;
         }

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <dlfcn.h>
+#include <X11/keysym.h>
+#include <X11/Xlib.h>
 
 namespace quorvel::tools {
 

@@ -144,8 +144,8 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
     sessiontrace::mark("start-application");
     sessiontrace::watch(view);
     AppScope *scope = createApplicationScope(std::move(registry), &view);
-    QObject::connect(scope->initNotifier(), &AppInitNotifier::stateChanged, &view,
-        [notifier = scope->initNotifier()] {
+    QObject::connect(
+        scope->initNotifier(), &AppInitNotifier::stateChanged, &view, [notifier = scope->initNotifier()] {
             if (notifier->status() == AppInitNotifier::Status::Ready && notifier->hasResult())
                 sessiontrace::mark("bootstrap-ready");
         });
