@@ -156,8 +156,12 @@ Item {
                 bottomPadding: 8
                 background: null
                 // One blink, the style's delegate: see PromptInput.
-                onCursorVisibleChanged: if (cursorVisible)
-                                            Qt.callLater(() => editor.cursorVisible = false)
+                onCursorVisibleChanged: {
+                    if (!cursorVisible)
+                        return
+                    const later = Qt.callLater
+                    later(() => editor.cursorVisible = false)
+                }
                 onTextChanged: {
                     if (root._programmatic)
                         return
