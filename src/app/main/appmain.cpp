@@ -8,6 +8,7 @@
 #include "error/appexception.h"
 #include "logging/logcategories.h"
 #include "platform/platformproviders.h"
+#include "sessiontrace.h"
 
 #include <QCoroQml>
 #include <QQuickStyle>
@@ -85,6 +86,7 @@ void scheduleScreenshot(QQuickView &view)
 
 void registerPlatformServices(PlatformRegistry &registry)
 {
+    sessiontrace::mark("platform-services");
     registerService<FileService>(
         registry, "file dialogs", fileServiceProvider, [] { return std::make_shared<QtFileService>(); });
     registerService<PackageInfo>(registry, "package info", packageInfoProvider, [] {
@@ -140,11 +142,21 @@ void setApplicationScope(QQmlEngine &engine, AppScope *scope)
 bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
 {
     Q_UNUSED(arguments)
+    sessiontrace::mark("start-application");
+    sessiontrace::watch(view);
     AppScope *scope = createApplicationScope(std::move(registry), &view);
+    QObject::connect(
+        scope->initNotifier(), &AppInitNotifier::stateChanged, &view, [notifier = scope->initNotifier()] {
+            if (notifier->status() == AppInitNotifier::Status::Ready && notifier->hasResult())
+                sessiontrace::mark("bootstrap-ready");
+        });
+    sessiontrace::mark("bootstrap-started");
     prepareQmlEngine(*view.engine());
+    sessiontrace::mark("engine-prepared");
     setApplicationScope(*view.engine(), scope);
     view.setInitialProperties({{QStringLiteral("initNotifier"), QVariant::fromValue(scope->initNotifier())}});
     view.setSource(QUrl(QStringLiteral("qrc:/Quorvel/Main.qml")));
+    sessiontrace::mark("root-loaded");
     if (view.status() == QQuickView::Error) {
         for (const auto &error : view.errors())
             qCWarning(lcApp).noquote() << error.toString();

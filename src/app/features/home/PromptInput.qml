@@ -150,6 +150,15 @@ GlassCard {
                 topPadding: 8
                 bottomPadding: 16
                 background: null
+                // The style's cursor delegate blinks on its own; the text control's blink besides
+                // it, out of step, would redraw the window a second time per blink. The control
+                // turns its blink on after this item's focus change: turn it off once that is done.
+                onCursorVisibleChanged: {
+                    if (!cursorVisible)
+                        return
+                    const later = Qt.callLater
+                    later(() => editor.cursorVisible = false)
+                }
             }
         }
 

@@ -80,6 +80,14 @@ Item {
         target: OptimizationNotifier
 
         function onViewChanged() {
+            // The running time changes every 100 ms and redraws the window: the text that came
+            // since the last flush goes on screen in that same frame, and once more half-way to
+            // the next tick, so a piece waits at most 50 ms and no frame shows the text alone
+            // a moment before the timer's.
+            if (root._streamShown) {
+                stream.rows.flush()
+                halfTick.restart()
+            }
             const next = OptimizationNotifier.view.status
             const previous = root._status
             if (next === previous)
@@ -107,11 +115,19 @@ Item {
         interval: 2000
     }
 
+    Timer {
+        id: halfTick
+        interval: 50
+        onTriggered: stream.rows.flush()
+    }
+
     StreamingText {
         id: stream
         anchors.fill: parent
         visible: root._streamShown
         source: OptimizationNotifier
+        // Flushed on the timer's ticks (above); this is only the fallback without ticks.
+        rows.minimumInterval: 100
     }
 
     ScrollView {
@@ -139,6 +155,13 @@ Item {
                 topPadding: 8
                 bottomPadding: 8
                 background: null
+                // One blink, the style's delegate: see PromptInput.
+                onCursorVisibleChanged: {
+                    if (!cursorVisible)
+                        return
+                    const later = Qt.callLater
+                    later(() => editor.cursorVisible = false)
+                }
                 onTextChanged: {
                     if (root._programmatic)
                         return

@@ -21,8 +21,8 @@ Item {
         // Drawn once into a texture (again only when the theme or the size changes): every frame
         // and every glass panel's sample then cost one textured quad instead of four gradients.
         layer.enabled: true
-        // Glass panels sample it at a fraction of its size: mipmaps keep that sampling smooth.
-        layer.mipmap: true
+        // No mipmaps: the texture is drawn every frame at its own size, and on a software
+        // rasteriser trilinear sampling of the whole window doubles that frame's cost.
         layer.smooth: true
 
         Rectangle {
