@@ -41,6 +41,8 @@ Environment:
                                    does.
   QUORVEL_SCREENSHOT=FILE.png      Save a picture of the window after a delay, then quit.
   QUORVEL_SCREENSHOT_DELAY=MS      That delay in milliseconds (default 3000).
+  QUORVEL_TRACE=FILE               Write start-up steps, drawn frames and focus changes with
+                                   their times to FILE (for the performance benchmark).
   QT_LOGGING_RULES=RULES           Diagnostics on standard error, by category: quorvel.app,
                                    quorvel.box, quorvel.config, quorvel.data, quorvel.ui
                                    (for example "quorvel.*=true").
