@@ -82,6 +82,9 @@ int main(int argc, char *argv[])
     ShellTool tool(view);
     if (!tool.start())
         return 1;
+    // The scope comes with the bootstrap, which a loaded machine may still be running.
+    if (!ShellTool::waitFor([&tool] { return tool.scope() != nullptr; }, 30000))
+        return 1;
     HomeDriver driver(*tool.scope());
     driver.useLocalModel(model.url(QStringLiteral("/v1/chat/completions")).toString());
 
@@ -103,6 +106,7 @@ int main(int argc, char *argv[])
         QStringLiteral("/settings/ai-app-manager"),
         QStringLiteral("/history"),
         QStringLiteral("/history/example-id"),
+        QStringLiteral("/compare"),
         QStringLiteral("/no-such-page"),
     };
     const QList<QSize> sizes {{1280, 720}, {700, 900}};

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -118,16 +119,23 @@ bool ShellTool::start(int timeoutMs)
 
 AppScope *ShellTool::scope() const
 {
-    return app_ ? qobject_cast<AppScope *>(app_->property("scope").value<QObject *>()) : nullptr;
+    // The root scope is the view's child; the gate's scope exists once the bootstrap is ready.
+    auto *root = view_.findChild<AppScope *>(QString(), Qt::FindDirectChildrenOnly);
+    return root ? root->gateScope() : nullptr;
 }
 
 QObject *ShellTool::provider(const QString &name) const
 {
-    auto *scope = app_ ? app_->property("scope").value<QObject *>() : nullptr;
-    QObject *value = nullptr;
-    if (scope)
-        QMetaObject::invokeMethod(scope, "object", Q_RETURN_ARG(QObject *, value), Q_ARG(QString, name));
-    return value;
+    // The state holders the tools drive, as the screens reach them: typed singletons.
+    static const QHash<QString, std::pair<const char *, const char *>> singletons {
+        {QStringLiteral("settingsProvider"), {"Quorvel.SettingsState", "SettingsNotifier"}},
+        {QStringLiteral("toastProvider"), {"Quorvel.Toast", "ToastController"}},
+    };
+    const auto found = singletons.constFind(name);
+    if (found == singletons.cend() || !scope())
+        return nullptr;
+    const int type = qmlTypeId(found->first, 1, 0, found->second);
+    return type < 0 ? nullptr : view_.engine()->singletonInstance<QObject *>(type);
 }
 
 void ShellTool::settle(int minimumMs)
