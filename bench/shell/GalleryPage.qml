@@ -121,6 +121,7 @@ GlassScaffold {
                         model: [[20, 0.6, 0.4], [15, 0.5, 0.35], [12, 0.4, 0.25], [12, 0.3, 0.2]]
 
                         GlassCard {
+                            id: blurCard
                             required property var modelData
                             Layout.fillWidth: true
                             blurSigma: modelData[0]
@@ -132,14 +133,14 @@ GlassScaffold {
                                 spacing: 4
 
                                 Text {
-                                    text: qsTr("Blur %1").arg(modelData[0])
+                                    text: qsTr("Blur %1").arg(blurCard.modelData[0])
                                     color: AppTheme.onSurface
                                     font.pixelSize: 16
                                     font.weight: Font.DemiBold
                                 }
 
                                 Text {
-                                    text: qsTr("Fill %1 / %2").arg(modelData[1]).arg(modelData[2])
+                                    text: qsTr("Fill %1 / %2").arg(blurCard.modelData[1]).arg(blurCard.modelData[2])
                                     color: AppTheme.onSurfaceVariant
                                     font.pixelSize: 13
                                 }

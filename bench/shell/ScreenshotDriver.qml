@@ -5,8 +5,8 @@ import Quorvel.Dialogs
 
 // What the screenshot and benchmark tools do inside the application's engine.
 QtObject {
-    // The navigator of the running application.
-    property Item navigator: null
+    // The navigator of the running application (untyped: its type lives in the shell's module).
+    property var navigator: null
 
     function go(location) {
         AppRouter.go(location)

@@ -27,9 +27,17 @@ QFuture<QList<OptimizationHistory>> HistoryDao::getAllHistories() const
 
 QFuture<QList<OptimizationHistory>> HistoryDao::getRecentHistories(qsizetype count) const
 {
-    // Only row ids and times pass through the sort; whole rows are read for the few kept.
-    return database_.run(
-        [count](SQLite::Database &db) { return historysearch::searchFirst(db, QString(), count)->records; });
+    return database_.run([count](SQLite::Database &db) {
+        // The inner sort keeps only `count` (row id, time) pairs; whole rows are read for those alone.
+        QList<OptimizationHistory> rows;
+        detail::selectEach(db, OptimizationHistory::tableName,
+            QStringLiteral("WHERE rowid IN (SELECT rowid FROM optimization_histories ORDER BY timestamp DESC "
+                           "LIMIT ?) ORDER BY timestamp DESC"),
+            {qint64(count)}, [&rows](SQLite::Statement &statement) {
+                rows.append(OptimizationHistory::fromStatement(statement));
+            });
+        return rows;
+    });
 }
 
 QFuture<std::optional<OptimizationHistory>> HistoryDao::getHistoryById(QString id) const
