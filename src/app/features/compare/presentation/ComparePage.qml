@@ -133,7 +133,8 @@ GlassScaffold {
                     ComboBox {
                         id: configBox
                         objectName: "configBox"
-                        Layout.preferredWidth: 220
+                        // Room for a provider's full name; the run button keeps its place.
+                        Layout.preferredWidth: Math.min(340, page.width - 180)
                         model: HomeActions.enabledConfigs()
                         textRole: "name"
                         valueRole: "id"
