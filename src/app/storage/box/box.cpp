@@ -234,7 +234,7 @@ void Box::settle(const std::shared_ptr<PendingWrite> &write, bool failed)
             // A later write of this key still pending now undoes to what this write replaced;
             // without one, memory goes back to it.
             const auto later = std::find_if(std::next(it), pending_.end(),
-                [&key](const auto &other) { return other->previous.contains(key); });
+                [&written = key](const auto &other) { return other->previous.contains(written); });
             if (later != pending_.end())
                 (*later)->previous[key] = previous;
             else
