@@ -361,6 +361,12 @@ GlassScaffold {
             selectByMouse: true
             Keys.onEscapePressed: text = ""
             Keys.onDownPressed: list.forceActiveFocus()
+            // A missing index is built while the user starts typing, not when the screen opens
+            // (at 100 000 records that takes the database worker for many seconds).
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    HistorySearchNotifier.prepare()
+            }
 
             Text {
                 anchors.fill: parent
