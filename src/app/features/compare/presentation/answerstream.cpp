@@ -1,7 +1,7 @@
 #include "answerstream.h"
 
 #include "error/appexception.h"
-#include "eventloopturn.h"
+#include "piecedrain.h"
 
 #include <exception>
 
@@ -49,31 +49,15 @@ void AnswerStream::start(QCoro::AsyncGenerator<QString> pieces, CancellationToke
 QCoro::Task<void> AnswerStream::listen(QPointer<AnswerStream> self, quint64 run,
     CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces)
 {
-    // Pieces of one network chunk are handed over without returning; a turn of the event loop
-    // now and then keeps the stack flat and lets the other pane and the window have their share.
-    constexpr int piecesPerTurn = 32;
-    int sinceTurn = 0;
-    std::exception_ptr failure;
-    try {
-        auto starting = pieces.begin();
-        auto it = co_await starting;
-        while (it != pieces.end()) {
-            if (!self || cancellation.isCancelled())
-                break;
-            self->append(*it);
-            if (++sinceTurn == piecesPerTurn) {
-                sinceTurn = 0;
-                EventLoopTurn turn;
-                co_await turn;
-                if (!self || cancellation.isCancelled())
-                    break;
-            }
-            auto advance = ++it;
-            co_await advance;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<DrainEnd> draining
+        = drainPieces(std::move(pieces), cancellation, [self](const QString &piece) {
+              if (!self)
+                  return false;
+              self->append(piece);
+              return true;
+          });
+    const DrainEnd ended = co_await draining;
+    const std::exception_ptr failure = ended.failure;
     // A cancelled answer was ended by cancel(); what the stream did afterwards is of no interest.
     if (!self || cancellation.isCancelled())
         co_return;

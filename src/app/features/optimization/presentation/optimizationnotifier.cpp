@@ -4,8 +4,8 @@
 #include "optimizationproviders.h"
 
 #include "error/appexception.h"
-#include "eventloopturn.h"
 #include "optimizepromptusecase.h"
+#include "piecedrain.h"
 #include "settingsrepository.h"
 
 #include <QTimer>
@@ -159,29 +159,15 @@ QCoro::Task<void> OptimizationNotifier::listen(QPointer<OptimizationNotifier> se
     CancellationToken cancellation, QCoro::AsyncGenerator<QString> pieces,
     std::shared_ptr<const OptimizePromptUseCase> useCase)
 {
-    constexpr int piecesPerTurn = 32;
-    int sinceTurn = 0;
-    std::exception_ptr failure;
-    try {
-        auto starting = pieces.begin();
-        auto it = co_await starting;
-        while (it != pieces.end()) {
-            if (!self || cancellation.isCancelled())
-                break;
-            self->appendPiece(*it);
-            if (++sinceTurn == piecesPerTurn) {
-                sinceTurn = 0;
-                EventLoopTurn turn;
-                co_await turn;
-                if (!self || cancellation.isCancelled())
-                    break;
-            }
-            auto advance = ++it;
-            co_await advance;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<DrainEnd> draining
+        = drainPieces(std::move(pieces), cancellation, [self](const QString &piece) {
+              if (!self)
+                  return false;
+              self->appendPiece(piece);
+              return true;
+          });
+    const DrainEnd ended = co_await draining;
+    const std::exception_ptr failure = ended.failure;
     // A cancelled run ends in cancelOptimization; whatever the stream did after that is of no interest.
     if (!self || cancellation.isCancelled())
         co_return;
