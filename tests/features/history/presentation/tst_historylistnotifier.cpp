@@ -74,6 +74,8 @@ void TestHistoryListNotifier::firstLoadPassesThroughLoadingToNewestFirst()
 
     QList<HistoryListState> seen;
     connect(&fresh, &HistoryListNotifier::stateChanged, this, [&] { seen.append(fresh.state()); });
+    // A screen opened before the first load started asks again: that must not start a second load.
+    fresh.reload();
     QTRY_VERIFY(!seen.isEmpty() && !fresh.state().isLoading);
     // Loading, then the newest records while the whole list is read, then the whole list.
     QCOMPARE(seen.size(), 3);
