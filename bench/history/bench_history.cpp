@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <chrono>
 #include <ctime>
@@ -117,6 +119,36 @@ BENCHMARK(BM_DaoReadAll)
     ->MeasureProcessCPUTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The first screen's records: found through the order kept beside the database, against the
+// history sorting itself (which reads every record).
+void BM_DaoReadFirstPage(benchmark::State &state)
+{
+    const bool keptOrder = state.range(0) != 0;
+    HistoryDao &dao = fixture->database->historyDao();
+    (void)dao.getRecentHistories(1).result(); // makes the order when this run has none yet
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const qsizetype rows = keptOrder
+            ? dao.getRecentHistories(40).result().size()
+            : fixture->database
+                  ->run([](SQLite::Database &db) {
+                      qsizetype count = 0;
+                      SQLite::Statement top(db,
+                          "SELECT * FROM optimization_histories WHERE rowid IN (SELECT rowid FROM "
+                          "optimization_histories ORDER BY timestamp DESC, rowid LIMIT 40)");
+                      while (top.executeStep())
+                          ++count;
+                      return count;
+                  })
+                  .result();
+        state.SetIterationTime(secondsSince(start));
+        if (rows != 40)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetLabel(keptOrder ? "kept order" : "history sorts itself");
+}
+BENCHMARK(BM_DaoReadFirstPage)->Arg(1)->Arg(0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The whole path into the list state: use case, repository conversion, notifier state replacement.
 void BM_NotifierLoadHistories(benchmark::State &state)

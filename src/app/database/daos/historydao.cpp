@@ -14,29 +14,14 @@ HistoryDao::HistoryDao(AppDatabase &database)
 
 QFuture<QList<OptimizationHistory>> HistoryDao::getAllHistories() const
 {
-    return database_.run([](SQLite::Database &db) {
-        // Filled in place: a QList hands over from the future by reference count, not by copy.
-        QList<OptimizationHistory> rows;
-        detail::selectEach(db, OptimizationHistory::tableName, QStringLiteral("ORDER BY timestamp DESC"), {},
-            [&rows](SQLite::Statement &statement) {
-                rows.append(OptimizationHistory::fromStatement(statement));
-            });
-        return rows;
-    });
+    return getRecentHistories(-1);
 }
 
 QFuture<QList<OptimizationHistory>> HistoryDao::getRecentHistories(qsizetype count) const
 {
     return database_.run([count](SQLite::Database &db) {
-        // The inner sort keeps only `count` (row id, time) pairs; whole rows are read for those alone.
-        QList<OptimizationHistory> rows;
-        detail::selectEach(db, OptimizationHistory::tableName,
-            QStringLiteral("WHERE rowid IN (SELECT rowid FROM optimization_histories ORDER BY timestamp DESC "
-                           "LIMIT ?) ORDER BY timestamp DESC"),
-            {qint64(count)}, [&rows](SQLite::Statement &statement) {
-                rows.append(OptimizationHistory::fromStatement(statement));
-            });
-        return rows;
+        // The order comes from the ids alone; whole rows are read only for those asked for.
+        return *historysearch::recordsOf(db, *historysearch::newestIds(db, count));
     });
 }
 

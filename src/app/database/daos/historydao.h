@@ -18,9 +18,9 @@ class HistoryDao {
 public:
     explicit HistoryDao(AppDatabase &database);
 
-    /// Every row, newest "timestamp" first; equal timestamps in the table's own order.
+    /// Every row, newest "timestamp" first; equal timestamps in the order they were written.
     [[nodiscard]] QFuture<QList<OptimizationHistory>> getAllHistories() const;
-    /// The first `count` rows of getAllHistories(), read without the others.
+    /// The first `count` rows of getAllHistories() (all when negative), read without the others.
     [[nodiscard]] QFuture<QList<OptimizationHistory>> getRecentHistories(qsizetype count) const;
     [[nodiscard]] QFuture<std::optional<OptimizationHistory>> getHistoryById(QString id) const;
     /// Plain insert; a duplicate id fails with the constraint error.

@@ -24,7 +24,7 @@ namespace historysearch {
 namespace {
 
 // Bumped whenever the layout of the index file changes: an older file is then rebuilt.
-constexpr const char *formatVersion = "3";
+constexpr const char *formatVersion = "4";
 constexpr const char *schemaName = "history_search";
 constexpr const char *pairsFunction = "history_search_pairs_of";
 constexpr const char *latinFunction = "history_search_latin_of";
@@ -85,11 +85,19 @@ void attach(SQLite::Database &db, const QString &path)
     statement.exec();
 }
 
-void dropTriggers(SQLite::Database &db)
+void dropTextTriggers(SQLite::Database &db)
 {
     db.exec("DROP TRIGGER IF EXISTS temp.history_search_insert;"
             "DROP TRIGGER IF EXISTS temp.history_search_delete;"
             "DROP TRIGGER IF EXISTS temp.history_search_update;");
+}
+
+void dropTriggers(SQLite::Database &db)
+{
+    dropTextTriggers(db);
+    db.exec("DROP TRIGGER IF EXISTS temp.history_order_insert;"
+            "DROP TRIGGER IF EXISTS temp.history_order_delete;"
+            "DROP TRIGGER IF EXISTS temp.history_order_update;");
 }
 
 void detach(SQLite::Database &db)
@@ -101,7 +109,21 @@ void detach(SQLite::Database &db)
 
 // Temporary triggers may write to an attached file; they live as long as the connection and are
 // never stored, so the database file stays as older builds know it.
-void installTriggers(SQLite::Database &db)
+void installOrderTriggers(SQLite::Database &db)
+{
+    db.exec(R"(
+CREATE TEMP TRIGGER IF NOT EXISTS history_order_insert AFTER INSERT ON main.optimization_histories BEGIN
+  INSERT INTO history_search_order(id, timestamp) VALUES (new.rowid, new.timestamp);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS history_order_delete AFTER DELETE ON main.optimization_histories BEGIN
+  DELETE FROM history_search_order WHERE id = old.rowid;
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS history_order_update AFTER UPDATE OF timestamp ON main.optimization_histories BEGIN
+  UPDATE history_search_order SET timestamp = new.timestamp WHERE id = old.rowid;
+END;)");
+}
+
+void installTextTriggers(SQLite::Database &db)
 {
     db.exec(R"(
 CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories BEGIN
@@ -129,22 +151,58 @@ AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories
 END;)");
 }
 
-// The attached file describes exactly the rows of the history: its format is ours and both
-// indexes hold the same row ids (count and sum) as the table.
-bool matchesHistory(SQLite::Database &db)
+bool formatMatches(SQLite::Database &db)
 {
     SQLite::Statement format(db, "SELECT value FROM history_search.history_search_meta WHERE key = 'format'");
-    if (!format.executeStep() || format.getColumn(0).getString() != formatVersion)
+    return format.executeStep() && format.getColumn(0).getString() == formatVersion;
+}
+
+// Count and sum of the row ids in `sql`'s answer: equal to the history's when a table of the file
+// names exactly the history's rows (only row ids are read, never the records' text).
+std::pair<qint64, double> signature(SQLite::Database &db, const char *sql)
+{
+    SQLite::Statement statement(db, sql);
+    statement.executeStep();
+    return {statement.getColumn(0).getInt64(), statement.getColumn(1).getDouble()};
+}
+
+std::pair<qint64, double> historySignature(SQLite::Database &db)
+{
+    return signature(db, "SELECT count(*), total(rowid) FROM main.optimization_histories");
+}
+
+bool orderMatchesHistory(SQLite::Database &db)
+{
+    return formatMatches(db)
+        && signature(db, "SELECT count(*), total(id) FROM history_search.history_search_order")
+        == historySignature(db);
+}
+
+// Both text indexes were filled and hold the same row ids as the history.
+bool textMatchesHistory(SQLite::Database &db)
+{
+    SQLite::Statement built(db, "SELECT value FROM history_search.history_search_meta WHERE key = 'text'");
+    if (!built.executeStep() || built.getColumn(0).getString() != "built")
         return false;
-    const auto signature = [&db](const char *sql) {
-        SQLite::Statement statement(db, sql);
-        statement.executeStep();
-        return std::pair(statement.getColumn(0).getInt64(), statement.getColumn(1).getDouble());
-    };
-    const auto history = signature("SELECT count(*), total(rowid) FROM main.optimization_histories");
-    return signature("SELECT count(*), total(id) FROM history_search.history_search_tri_docsize") == history
-        && signature("SELECT count(*), total(id) FROM history_search.history_search_pairs_docsize")
+    const auto history = historySignature(db);
+    return signature(db, "SELECT count(*), total(id) FROM history_search.history_search_tri_docsize")
+        == history
+        && signature(db, "SELECT count(*), total(id) FROM history_search.history_search_pairs_docsize")
         == history;
+}
+
+bool triggersInstalled(SQLite::Database &db, const char *pattern)
+{
+    SQLite::Statement count(
+        db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\'");
+    count.bind(1, pattern);
+    count.executeStep();
+    return count.getColumn(0).getInt() == 3;
+}
+
+bool orderReady(SQLite::Database &db)
+{
+    return triggersInstalled(db, "history\\_order\\_%");
 }
 
 void registerFunctions(SQLite::Database &db)
@@ -275,16 +333,21 @@ void planTerm(const QString &term, QueryPlan &plan)
     plan.verified.append(asciiLower(term));
 }
 
+constexpr const char *orderTable = "history_search_order";
+// Equal times in the order the records were written, wherever the order comes from.
+constexpr QLatin1StringView newestFirst(" ORDER BY timestamp DESC, rowid");
+
 // Row ids of the records matching `tail`'s condition, in its order. Only ids and sort keys pass
-// through the sort: whole records are read afterwards, and only as many as are shown.
+// through the sort: whole records are read afterwards, and only as many as are shown. `table` is
+// the history or the order kept beside it (whose "id" is the history's row id).
 std::optional<QList<qint64>> selectIds(SQLite::Database &db, const QString &tail, const SqlValues &bindings,
-    const std::function<bool()> &cancelled)
+    const std::function<bool()> &cancelled, const char *table = OptimizationHistory::tableName)
 {
     QList<qint64> ids;
     const ProgressGuard guard(db, cancelled);
     try {
         detail::selectEach(
-            db, OptimizationHistory::tableName, tail, bindings,
+            db, table, tail, bindings,
             [&ids](SQLite::Statement &statement) { ids.append(statement.getColumn(0).getInt64()); }, "rowid");
     } catch (const SQLite::Exception &) {
         if (guard.fired())
@@ -318,15 +381,17 @@ std::optional<QList<qint64>> indexedSearch(
     }
     if (!matches.isEmpty())
         conditions.append(QStringLiteral("rowid IN (") + matches.join(QStringLiteral(" INTERSECT ")) + u')');
+    // Without text to check, the kept order sorts the candidates without reading any record.
+    if (plan.verified.isEmpty() && orderReady(db))
+        return selectIds(db, QStringLiteral("WHERE ") + conditions.constFirst() + newestFirst, bindings,
+            cancelled, orderTable);
     for (const QString &term : std::as_const(plan.verified)) {
         conditions.append(QStringLiteral(
             "(instr(lower(original_prompt), ?) > 0 OR instr(lower(optimized_prompt), ?) > 0)"));
         bindings.emplace_back(term);
         bindings.emplace_back(term);
     }
-    return selectIds(db,
-        QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))
-            + QStringLiteral(" ORDER BY timestamp DESC"),
+    return selectIds(db, QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + newestFirst,
         bindings, cancelled);
 }
 
@@ -351,14 +416,14 @@ std::optional<QList<qint64>> matchingIds(
 {
     const QStringList terms = termsOf(text);
     if (terms.isEmpty())
-        return selectIds(db, QStringLiteral("ORDER BY timestamp DESC"), {}, cancelled);
+        return newestIds(db, -1, cancelled);
     try {
         ensureReady(db);
     } catch (const std::exception &e) {
         qDebug() << "History search without its index:" << e.what();
         SqlValues bindings;
         const QString where = likeConditions(terms, bindings);
-        return selectIds(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, cancelled);
+        return selectIds(db, where + newestFirst, bindings, cancelled);
     }
     try {
         return indexedSearch(db, terms, cancelled);
@@ -369,6 +434,82 @@ std::optional<QList<qint64>> matchingIds(
     // The file broke under us: build it again once, then answer from it.
     rebuild(db);
     return indexedSearch(db, terms, cancelled);
+}
+
+// A new index file holding the order of the history; the text indexes are made empty and are
+// filled by fillText() when a search first needs them (that takes long for a long history).
+void createFile(SQLite::Database &db)
+{
+    registerFunctions(db);
+    detach(db);
+    const QString path = indexPathFor(mainPath(db));
+    if (path.isEmpty())
+        throw AppException(QStringLiteral("The history search index needs a database file"));
+    for (const QString &suffix :
+        {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    attach(db, path);
+    try {
+        db.exec(R"(
+PRAGMA history_search.journal_mode = WAL;
+PRAGMA history_search.synchronous = NORMAL;
+CREATE TABLE history_search.history_search_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE history_search.history_search_order (id INTEGER PRIMARY KEY, timestamp INTEGER NOT NULL);
+CREATE VIRTUAL TABLE history_search.history_search_tri
+  USING fts5(original, optimized, content = '', tokenize = 'trigram');
+CREATE VIRTUAL TABLE history_search.history_search_pairs
+  USING fts5(original, optimized, content = '', prefix = '1', detail = none);)");
+        TransactionScope transaction(db);
+        // The index is made after the rows, which is faster than keeping it while they arrive.
+        db.exec(R"(
+INSERT INTO history_search.history_search_order(id, timestamp)
+  SELECT rowid, timestamp FROM main.optimization_histories;
+CREATE INDEX history_search.history_search_order_newest
+  ON history_search_order(timestamp DESC, id);)");
+        SQLite::Statement meta(
+            db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
+        meta.bind(1, formatVersion);
+        meta.exec();
+        installOrderTriggers(db);
+        transaction.commit();
+    } catch (...) {
+        detach(db);
+        throw;
+    }
+}
+
+void fillText(SQLite::Database &db)
+{
+    try {
+        TransactionScope transaction(db);
+        db.exec(R"(
+INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');
+INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');
+INSERT INTO history_search.history_search_tri(rowid, original, optimized)
+  SELECT rowid, history_search_latin_of(original_prompt), history_search_latin_of(optimized_prompt)
+  FROM main.optimization_histories;
+INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
+  SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
+  FROM main.optimization_histories;
+INSERT OR REPLACE INTO history_search.history_search_meta (key, value) VALUES ('text', 'built');)");
+        installTextTriggers(db);
+        transaction.commit();
+    } catch (...) {
+        dropTextTriggers(db);
+        throw;
+    }
+}
+
+bool ensureOrder(SQLite::Database &db) noexcept
+{
+    try {
+        if (!orderReady(db))
+            createFile(db);
+        return true;
+    } catch (const std::exception &e) {
+        qDebug() << "History order not kept:" << e.what();
+        return false;
+    }
 }
 
 } // namespace
@@ -445,10 +586,13 @@ void open(SQLite::Database &db) noexcept
         if (path.isEmpty() || !QFileInfo::exists(path))
             return;
         attach(db, path);
-        if (matchesHistory(db))
-            installTriggers(db);
-        else
+        if (!orderMatchesHistory(db)) {
             detach(db);
+            return;
+        }
+        installOrderTriggers(db);
+        if (textMatchesHistory(db))
+            installTextTriggers(db);
     } catch (const std::exception &e) {
         qDebug() << "History search index not used:" << e.what();
         try {
@@ -459,72 +603,59 @@ void open(SQLite::Database &db) noexcept
 
 bool isReady(SQLite::Database &db)
 {
-    return db.execAndGet("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' "
-                         "AND name LIKE 'history\\_search\\_%' ESCAPE '\\'")
-               .getInt()
-        == 3;
+    return triggersInstalled(db, "history\\_search\\_%");
 }
 
 void ensureReady(SQLite::Database &db)
 {
-    if (!isReady(db))
-        rebuild(db);
+    if (isReady(db))
+        return;
+    if (!orderReady(db))
+        createFile(db);
+    fillText(db);
 }
 
 void rebuild(SQLite::Database &db)
 {
-    registerFunctions(db);
-    detach(db);
-    const QString path = indexPathFor(mainPath(db));
-    if (path.isEmpty())
-        throw AppException(QStringLiteral("The history search index needs a database file"));
-    for (const QString &suffix :
-        {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-    attach(db, path);
-    try {
-        db.exec(R"(
-PRAGMA history_search.journal_mode = WAL;
-PRAGMA history_search.synchronous = NORMAL;
-CREATE TABLE history_search.history_search_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE VIRTUAL TABLE history_search.history_search_tri
-  USING fts5(original, optimized, content = '', tokenize = 'trigram');
-CREATE VIRTUAL TABLE history_search.history_search_pairs
-  USING fts5(original, optimized, content = '', prefix = '1', detail = none);)");
-        TransactionScope transaction(db);
-        db.exec(R"(
-INSERT INTO history_search.history_search_tri(rowid, original, optimized)
-  SELECT rowid, history_search_latin_of(original_prompt), history_search_latin_of(optimized_prompt)
-  FROM main.optimization_histories;
-INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
-  SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
-  FROM main.optimization_histories;
-)");
-        SQLite::Statement meta(
-            db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
-        meta.bind(1, formatVersion);
-        meta.exec();
-        installTriggers(db);
-        transaction.commit();
-    } catch (...) {
-        detach(db);
-        throw;
-    }
+    createFile(db);
+    fillText(db);
 }
 
 void deleteAllHistories(SQLite::Database &db)
 {
-    if (!isReady(db)) {
+    if (!orderReady(db)) {
         db.exec("DELETE FROM main.optimization_histories");
         return;
     }
+    const bool textKept = isReady(db);
     TransactionScope transaction(db);
     dropTriggers(db);
     db.exec("DELETE FROM main.optimization_histories;"
+            "DELETE FROM history_search.history_search_order;"
             "INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
             "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');");
-    installTriggers(db);
+    installOrderTriggers(db);
+    if (textKept)
+        installTextTriggers(db);
     transaction.commit();
+}
+
+std::optional<QList<qint64>> newestIds(
+    SQLite::Database &db, qsizetype limit, const std::function<bool()> &cancelled)
+{
+    const QString tail = QString(newestFirst) + QStringLiteral(" LIMIT ?");
+    if (ensureOrder(db)) {
+        try {
+            return selectIds(db, tail, {qint64(limit)}, cancelled, orderTable);
+        } catch (const SQLite::Exception &e) {
+            if (!isDamage(e))
+                throw;
+            // The file broke under us: the history answers by itself until the file is made again.
+            qDebug() << "History order not used:" << e.what();
+            detach(db);
+        }
+    }
+    return selectIds(db, tail, {qint64(limit)}, cancelled);
 }
 
 std::optional<QList<OptimizationHistory>> recordsOf(
@@ -571,8 +702,7 @@ QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text)
 {
     SqlValues bindings;
     const QString where = likeConditions(termsOf(text), bindings);
-    return *recordsOf(
-        db, *selectIds(db, where + QStringLiteral(" ORDER BY timestamp DESC"), bindings, {}), {});
+    return *recordsOf(db, *selectIds(db, where + newestFirst, bindings, {}), {});
 }
 
 } // namespace historysearch

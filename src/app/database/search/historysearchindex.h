@@ -23,12 +23,13 @@ class AppDatabase;
 /// @brief The full-text index of the history's prompts, in its own file beside the database
 /// ("quorvel.sqlite" → "quorvel.search.sqlite"), so the database file keeps its four tables.
 ///
-/// Two FTS5 indexes without content: trigrams of the text without its CJK characters, for terms of
-/// three characters or more without CJK; and one token per CJK character pair (or word elsewhere),
-/// for CJK terms (longer ones are checked against the candidate records) and short words. The connection's
-/// own temporary triggers keep both in step with every insert, update and delete of the history, whoever
-/// issues it (optimization, list, import). A missing, stale or damaged file is rebuilt from the history.
-/// Every function here runs on the database worker.
+/// The history's order (row id and time, indexed newest first), so that the newest records are found
+/// without reading every record; and two FTS5 indexes without content: trigrams of the text without its CJK
+/// characters, for terms of three characters or more without CJK; and one token per CJK character pair (or
+/// word elsewhere), for CJK terms (longer ones are checked against the candidate records) and short words.
+/// The connection's own temporary triggers keep all three in step with every insert, update and delete of the
+/// history, whoever issues it (optimization, list, import). A missing, stale or damaged file is rebuilt from
+/// the history. Every function here runs on the database worker.
 namespace historysearch {
 
 /// The index file of the database file at `databasePath`.
@@ -39,6 +40,12 @@ namespace historysearch {
 void open(SQLite::Database &db) noexcept;
 /// Whether the index is attached and kept in step.
 [[nodiscard]] bool isReady(SQLite::Database &db);
+/// Row ids of the newest `limit` records (all when negative), newest first, equal times in the
+/// order they were written. Read from the order kept in the index file (made at once when
+/// missing, which is fast), so no record is read; from the history itself when the file cannot be
+/// used. Absent only when `cancelled` said yes.
+[[nodiscard]] std::optional<QList<qint64>> newestIds(
+    SQLite::Database &db, qsizetype limit, const std::function<bool()> &cancelled = {});
 /// Makes the index ready, rebuilding it from the history when needed.
 void ensureReady(SQLite::Database &db);
 /// Throws the index away and builds it again from the history.

@@ -70,6 +70,8 @@ private slots:
     void rebuildsAMissingStaleOrDamagedIndex();
     void newerSearchCancelsOlder();
     void longAnswerComesPageFirst();
+    void listOrderFollowsEveryChange_data();
+    void listOrderFollowsEveryChange();
 
 private:
     void reopen();
@@ -283,6 +285,67 @@ void TestHistorySearch::longAnswerComesPageFirst()
     (void)dao.search(QStringLiteral("English"));
     release.release();
     QVERIFY(!await(stale).has_value());
+}
+
+// The list reads its order beside the database; it must stay the history's own order, newest first
+// and equal times in the order written, through every kind of write and across restarts.
+void TestHistorySearch::listOrderFollowsEveryChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("unchanged") << Change([](TemporaryDatabase &) {}) << QStringList {"sym", "en", "tr", "zh"};
+    QTest::newRow("an older record written later, equal times") << Change([](TemporaryDatabase &db) {
+        insert(db, row("late", QStringLiteral("补记"), QStringLiteral("x"), 2));
+        insert(db, row("later", QStringLiteral("补记"), QStringLiteral("x"), 2));
+    }) << QStringList {"sym", "en", "tr", "late", "later", "zh"};
+    QTest::newRow("an import moving a record in time") << Change([](TemporaryDatabase &db) {
+        db.run([](SQLite::Database &sql) {
+            sql.exec("UPDATE optimization_histories SET timestamp = 10 WHERE id = 'zh'");
+        });
+    }) << QStringList {"zh", "sym", "en", "tr"};
+    QTest::newRow("a deleted record") << Change([](TemporaryDatabase &db) {
+        await(db.database->historyDao().deleteHistory(QStringLiteral("en")));
+    }) << QStringList {"sym", "tr", "zh"};
+    QTest::newRow("clear all, then a new run") << Change([](TemporaryDatabase &db) {
+        await(db.database->historyDao().deleteAllHistories());
+        insert(db, row("new", QStringLiteral("新"), QStringLiteral("x"), 1));
+    }) << QStringList {"new"};
+    QTest::newRow("a record written by a build without the order") << Change([this](TemporaryDatabase &) {
+        db_->database.reset();
+        SQLite::Database older(
+            db_->dir.filePath(QStringLiteral("test.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
+        older.exec(
+            "INSERT INTO optimization_histories VALUES ('old', 'o', 'x', 'userOptimize', 'm', 't', 3, '{}')");
+    }) << QStringList {"sym", "en", "old", "tr", "zh"};
+    QTest::newRow("a damaged file") << Change([this](TemporaryDatabase &) {
+        db_->database.reset();
+        QFile file(indexPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, '\x5a'));
+    }) << QStringList {"sym", "en", "tr", "zh"};
+}
+
+void TestHistorySearch::listOrderFollowsEveryChange()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, expected);
+
+    const auto newest = [this](qsizetype count) {
+        return idsOf(std::optional(await(db_->database->historyDao().getRecentHistories(count))));
+    };
+    QCOMPARE(newest(1), QStringList {"sym"}); // the order is kept from here on
+    QVERIFY(QFile::exists(indexPath()));
+    change(*db_);
+    if (!db_->database)
+        reopen();
+    QCOMPARE(newest(-1), expected);
+    QCOMPARE(newest(2), expected.first(std::min<qsizetype>(2, expected.size())));
+    // The history's own sort agrees, and so does the next start.
+    QCOMPARE(idsOf(std::optional(db_->run([](SQLite::Database &db) { return historysearch::scan(db, {}); }))),
+        expected);
+    reopen();
+    QCOMPARE(newest(-1), expected);
 }
 
 QTEST_GUILESS_MAIN(TestHistorySearch)
