@@ -1,7 +1,8 @@
 // History search over 100 000 records: the index (trigrams, character pairs) against a plain
 // LIKE '%…%' scan of the same table, for a two-character Chinese term and an English word, each
-// measured to the first records the screen receives (database worker); and a rebuild
-// of the index from the history, with its time and peak memory.
+// measured to the first records the screen receives (database worker); a search before the index
+// is built; the build a slice per job as the application runs it (how long each slice holds the
+// database); and a rebuild of the index in one go, with its time and peak memory.
 
 #include "appdatabase.h"
 #include "historybenchdata.h"
@@ -14,8 +15,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace quorvel;
 
@@ -150,11 +153,26 @@ int main(int argc, char **argv)
     bench::fillHistory(*database);
     std::printf("inserted %d records: %.0f ms\n", bench::historyRecordCount,
         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    // The first search builds the index; the measured ones find it ready.
+    HistorySearchDao dao(*database);
+    // Before the text indexes exist a search scans every record, and need not wait for the build.
+    const auto unbuilt = Clock::now();
+    const qsizetype firstPage = dao.search(bench::plantedChinese).result()->records.size();
+    std::printf("search before the index is built: first %lld records after %.0f ms\n",
+        static_cast<long long>(firstPage),
+        std::chrono::duration<double, std::milli>(Clock::now() - unbuilt).count());
+    // The build as the application runs it: a slice per job, other jobs in between.
     const auto build = Clock::now();
-    HistorySearchDao(*database).prepare().waitForFinished();
-    std::printf("first index build: %.0f ms\n",
-        std::chrono::duration<double, std::milli>(Clock::now() - build).count());
+    std::vector<double> slices;
+    for (bool done = false; !done;) {
+        const auto slice = Clock::now();
+        done = dao.indexSome().result();
+        slices.push_back(std::chrono::duration<double, std::milli>(Clock::now() - slice).count());
+    }
+    const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - build).count();
+    std::sort(slices.begin(), slices.end());
+    std::printf("index build in %zu slices: %.0f ms; the database held per slice: median %.0f ms, 90th "
+                "percentile %.0f ms, longest %.0f ms\n",
+        slices.size(), totalMs, slices[slices.size() / 2], slices[slices.size() * 9 / 10], slices.back());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     database.reset();

@@ -24,10 +24,12 @@ namespace historysearch {
 namespace {
 
 // Bumped whenever the layout of the index file changes: an older file is then rebuilt.
-constexpr const char *formatVersion = "4";
+constexpr const char *formatVersion = "5";
 constexpr const char *schemaName = "history_search";
 constexpr const char *pairsFunction = "history_search_pairs_of";
 constexpr const char *latinFunction = "history_search_latin_of";
+// Records up to this row id are in the text indexes; the others are found by scanning them.
+constexpr qint64 everyRecord = std::numeric_limits<qint64>::max();
 // Beyond this many terms the rest of what was typed is ignored (SQLite limits expression depth).
 constexpr qsizetype maximumTerms = 64;
 
@@ -123,23 +125,27 @@ CREATE TEMP TRIGGER IF NOT EXISTS history_order_update AFTER UPDATE OF timestamp
 END;)");
 }
 
+// Only records already in the text indexes are followed; the build takes the rest.
 void installTextTriggers(SQLite::Database &db)
 {
     db.exec(R"(
-CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories BEGIN
+CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories
+WHEN new.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
   INSERT INTO history_search_tri(rowid, original, optimized)
     VALUES (new.rowid, history_search_latin_of(new.original_prompt), history_search_latin_of(new.optimized_prompt));
   INSERT INTO history_search_pairs(rowid, original, optimized)
     VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
 END;
-CREATE TEMP TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON main.optimization_histories BEGIN
+CREATE TEMP TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON main.optimization_histories
+WHEN old.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
   INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
     VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
   INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
     VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS history_search_update
-AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories BEGIN
+AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories
+WHEN old.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
   INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
     VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
   INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
@@ -178,17 +184,34 @@ bool orderMatchesHistory(SQLite::Database &db)
         == historySignature(db);
 }
 
-// Both text indexes were filled and hold the same row ids as the history.
+qint64 indexedUpTo(SQLite::Database &db)
+{
+    SQLite::Statement upTo(db,
+        "SELECT CAST(value AS INTEGER) FROM history_search.history_search_meta WHERE key = 'indexed_up_to'");
+    return upTo.executeStep() ? upTo.getColumn(0).getInt64() : 0;
+}
+
+void setIndexedUpTo(SQLite::Database &db, qint64 upTo)
+{
+    SQLite::Statement set(db,
+        "INSERT OR REPLACE INTO history_search.history_search_meta (key, value) VALUES ('indexed_up_to', ?)");
+    set.bind(1, static_cast<int64_t>(upTo));
+    set.exec();
+}
+
+// Both text indexes hold exactly the history's records up to the indexed row id.
 bool textMatchesHistory(SQLite::Database &db)
 {
-    SQLite::Statement built(db, "SELECT value FROM history_search.history_search_meta WHERE key = 'text'");
-    if (!built.executeStep() || built.getColumn(0).getString() != "built")
-        return false;
-    const auto history = historySignature(db);
+    SQLite::Statement history(
+        db, "SELECT count(*), total(rowid) FROM main.optimization_histories WHERE rowid <= ?");
+    history.bind(1, static_cast<int64_t>(indexedUpTo(db)));
+    history.executeStep();
+    const std::pair<qint64, double> indexed {
+        history.getColumn(0).getInt64(), history.getColumn(1).getDouble()};
     return signature(db, "SELECT count(*), total(id) FROM history_search.history_search_tri_docsize")
-        == history
+        == indexed
         && signature(db, "SELECT count(*), total(id) FROM history_search.history_search_pairs_docsize")
-        == history;
+        == indexed;
 }
 
 bool triggersInstalled(SQLite::Database &db, const char *pattern)
@@ -359,42 +382,7 @@ std::optional<QList<qint64>> selectIds(SQLite::Database &db, const QString &tail
     return ids;
 }
 
-std::optional<QList<qint64>> indexedSearch(
-    SQLite::Database &db, const QStringList &terms, const std::function<bool()> &cancelled)
-{
-    QueryPlan plan;
-    for (const QString &term : terms)
-        planTerm(term, plan);
-    plan.pairs.removeDuplicates();
-    QStringList conditions;
-    SqlValues bindings;
-    QStringList matches;
-    if (!plan.trigrams.isEmpty()) {
-        matches.append(
-            QStringLiteral("SELECT rowid FROM history_search_tri WHERE history_search_tri MATCH ?"));
-        bindings.emplace_back(plan.trigrams.join(QStringLiteral(" AND ")));
-    }
-    if (!plan.pairs.isEmpty()) {
-        matches.append(
-            QStringLiteral("SELECT rowid FROM history_search_pairs WHERE history_search_pairs MATCH ?"));
-        bindings.emplace_back(plan.pairs.join(QStringLiteral(" AND ")));
-    }
-    if (!matches.isEmpty())
-        conditions.append(QStringLiteral("rowid IN (") + matches.join(QStringLiteral(" INTERSECT ")) + u')');
-    // Without text to check, the kept order sorts the candidates without reading any record.
-    if (plan.verified.isEmpty() && orderReady(db))
-        return selectIds(db, QStringLiteral("WHERE ") + conditions.constFirst() + newestFirst, bindings,
-            cancelled, orderTable);
-    for (const QString &term : std::as_const(plan.verified)) {
-        conditions.append(QStringLiteral(
-            "(instr(lower(original_prompt), ?) > 0 OR instr(lower(optimized_prompt), ?) > 0)"));
-        bindings.emplace_back(term);
-        bindings.emplace_back(term);
-    }
-    return selectIds(db, QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + newestFirst,
-        bindings, cancelled);
-}
-
+// Conditions that every term stands in either prompt (any case for Latin letters), without an index.
 QString likeConditions(const QStringList &terms, SqlValues &bindings)
 {
     QStringList conditions;
@@ -407,37 +395,60 @@ QString likeConditions(const QStringList &terms, SqlValues &bindings)
         bindings.emplace_back(u'%' + term + u'%');
         bindings.emplace_back(u'%' + term + u'%');
     }
-    return conditions.isEmpty() ? QString()
-                                : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return conditions.join(QStringLiteral(" AND "));
 }
 
-std::optional<QList<qint64>> matchingIds(
-    SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
+QString whereClause(const QString &conditions)
 {
-    const QStringList terms = termsOf(text);
-    if (terms.isEmpty())
-        return newestIds(db, -1, cancelled);
-    try {
-        ensureReady(db);
-    } catch (const std::exception &e) {
-        qDebug() << "History search without its index:" << e.what();
-        SqlValues bindings;
-        const QString where = likeConditions(terms, bindings);
-        return selectIds(db, where + newestFirst, bindings, cancelled);
-    }
-    try {
-        return indexedSearch(db, terms, cancelled);
-    } catch (const SQLite::Exception &e) {
-        if (!isDamage(e))
-            throw;
-    }
-    // The file broke under us: build it again once, then answer from it.
-    rebuild(db);
-    return indexedSearch(db, terms, cancelled);
+    return conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions;
 }
 
-// A new index file holding the order of the history; the text indexes are made empty and are
-// filled by fillText() when a search first needs them (that takes long for a long history).
+// Records up to the indexed row id are found through the text indexes; the others (while the
+// index is being built) by scanning just them. The kept order sorts the answer.
+std::optional<QList<qint64>> indexedSearch(
+    SQLite::Database &db, const QStringList &terms, const std::function<bool()> &cancelled)
+{
+    QueryPlan plan;
+    for (const QString &term : terms)
+        planTerm(term, plan);
+    plan.pairs.removeDuplicates();
+    const qint64 upTo = indexedUpTo(db);
+    SqlValues bindings {upTo};
+    // "+" keeps the planner from reading the indexed range row by row instead of the matches.
+    QStringList indexed {QStringLiteral("+rowid <= ?")};
+    QStringList matches;
+    if (!plan.trigrams.isEmpty()) {
+        matches.append(
+            QStringLiteral("SELECT rowid FROM history_search_tri WHERE history_search_tri MATCH ?"));
+        bindings.emplace_back(plan.trigrams.join(QStringLiteral(" AND ")));
+    }
+    if (!plan.pairs.isEmpty()) {
+        matches.append(
+            QStringLiteral("SELECT rowid FROM history_search_pairs WHERE history_search_pairs MATCH ?"));
+        bindings.emplace_back(plan.pairs.join(QStringLiteral(" AND ")));
+    }
+    if (!matches.isEmpty())
+        indexed.append(QStringLiteral("rowid IN (") + matches.join(QStringLiteral(" INTERSECT ")) + u')');
+    for (const QString &term : std::as_const(plan.verified)) {
+        indexed.append(QStringLiteral(
+            "(instr(lower(original_prompt), ?) > 0 OR instr(lower(optimized_prompt), ?) > 0)"));
+        bindings.emplace_back(term);
+        bindings.emplace_back(term);
+    }
+    bindings.emplace_back(upTo);
+    QString scanned = QStringLiteral("rowid > ?");
+    if (const QString like = likeConditions(terms, bindings); !like.isEmpty())
+        scanned += QStringLiteral(" AND ") + like;
+    return selectIds(db,
+        QStringLiteral("WHERE rowid IN (SELECT rowid FROM main.optimization_histories WHERE ")
+            + indexed.join(QStringLiteral(" AND "))
+            + QStringLiteral(" UNION ALL SELECT rowid FROM main.optimization_histories WHERE ") + scanned
+            + u')' + newestFirst,
+        bindings, cancelled, orderTable);
+}
+
+// A new index file holding the order of the history and empty text indexes, which indexSlice()
+// fills a slice at a time (for a long history that takes long).
 void createFile(SQLite::Database &db)
 {
     registerFunctions(db);
@@ -470,7 +481,9 @@ CREATE INDEX history_search.history_search_order_newest
             db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
         meta.bind(1, formatVersion);
         meta.exec();
+        setIndexedUpTo(db, 0);
         installOrderTriggers(db);
+        installTextTriggers(db);
         transaction.commit();
     } catch (...) {
         detach(db);
@@ -478,26 +491,35 @@ CREATE INDEX history_search.history_search_order_newest
     }
 }
 
-void fillText(SQLite::Database &db)
+// Adds up to `records` more records to the text indexes, in row id order; true when every record is in.
+bool indexSlice(SQLite::Database &db, qint64 records)
 {
-    try {
-        TransactionScope transaction(db);
-        db.exec(R"(
-INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');
-INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');
-INSERT INTO history_search.history_search_tri(rowid, original, optimized)
-  SELECT rowid, history_search_latin_of(original_prompt), history_search_latin_of(optimized_prompt)
-  FROM main.optimization_histories;
-INSERT INTO history_search.history_search_pairs(rowid, original, optimized)
-  SELECT rowid, history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt)
-  FROM main.optimization_histories;
-INSERT OR REPLACE INTO history_search.history_search_meta (key, value) VALUES ('text', 'built');)");
-        installTextTriggers(db);
-        transaction.commit();
-    } catch (...) {
-        dropTextTriggers(db);
-        throw;
+    TransactionScope transaction(db);
+    const qint64 from = indexedUpTo(db);
+    if (from == everyRecord)
+        return true;
+    SQLite::Statement last(
+        db, "SELECT rowid FROM main.optimization_histories WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?");
+    last.bind(1, static_cast<int64_t>(from));
+    last.bind(2, static_cast<int64_t>(records - 1));
+    // Past the last record, every record to come is indexed as it is written.
+    const qint64 upTo = last.executeStep() ? last.getColumn(0).getInt64() : everyRecord;
+    for (const char *sql : {
+             "INSERT INTO history_search.history_search_tri(rowid, original, optimized) SELECT rowid, "
+             "history_search_latin_of(original_prompt), history_search_latin_of(optimized_prompt) "
+             "FROM main.optimization_histories WHERE rowid > ? AND rowid <= ?",
+             "INSERT INTO history_search.history_search_pairs(rowid, original, optimized) SELECT rowid, "
+             "history_search_pairs_of(original_prompt), history_search_pairs_of(optimized_prompt) "
+             "FROM main.optimization_histories WHERE rowid > ? AND rowid <= ?",
+         }) {
+        SQLite::Statement fill(db, sql);
+        fill.bind(1, static_cast<int64_t>(from));
+        fill.bind(2, static_cast<int64_t>(upTo));
+        fill.exec();
     }
+    setIndexedUpTo(db, upTo);
+    transaction.commit();
+    return upTo == everyRecord;
 }
 
 bool ensureOrder(SQLite::Database &db) noexcept
@@ -510,6 +532,28 @@ bool ensureOrder(SQLite::Database &db) noexcept
         qDebug() << "History order not kept:" << e.what();
         return false;
     }
+}
+
+std::optional<QList<qint64>> matchingIds(
+    SQLite::Database &db, const QString &text, const std::function<bool()> &cancelled)
+{
+    const QStringList terms = termsOf(text);
+    if (terms.isEmpty())
+        return newestIds(db, -1, cancelled);
+    if (!ensureOrder(db)) {
+        SqlValues bindings;
+        const QString where = whereClause(likeConditions(terms, bindings));
+        return selectIds(db, where + newestFirst, bindings, cancelled);
+    }
+    try {
+        return indexedSearch(db, terms, cancelled);
+    } catch (const SQLite::Exception &e) {
+        if (!isDamage(e))
+            throw;
+    }
+    // The file broke under us: make it again (the text indexes follow in the background).
+    createFile(db);
+    return indexedSearch(db, terms, cancelled);
 }
 
 } // namespace
@@ -591,8 +635,16 @@ void open(SQLite::Database &db) noexcept
             return;
         }
         installOrderTriggers(db);
-        if (textMatchesHistory(db))
-            installTextTriggers(db);
+        if (!textMatchesHistory(db)) {
+            // Written meanwhile without the index: the text indexes start again.
+            TransactionScope transaction(db);
+            db.exec("INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
+                    "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES "
+                    "('delete-all');");
+            setIndexedUpTo(db, 0);
+            transaction.commit();
+        }
+        installTextTriggers(db);
     } catch (const std::exception &e) {
         qDebug() << "History search index not used:" << e.what();
         try {
@@ -603,22 +655,27 @@ void open(SQLite::Database &db) noexcept
 
 bool isReady(SQLite::Database &db)
 {
-    return triggersInstalled(db, "history\\_search\\_%");
+    return triggersInstalled(db, "history\\_search\\_%") && indexedUpTo(db) == everyRecord;
 }
 
 void ensureReady(SQLite::Database &db)
 {
-    if (isReady(db))
-        return;
     if (!orderReady(db))
         createFile(db);
-    fillText(db);
+    while (!indexSlice(db, 50'000)) { }
 }
 
 void rebuild(SQLite::Database &db)
 {
     createFile(db);
-    fillText(db);
+    ensureReady(db);
+}
+
+bool indexSome(SQLite::Database &db, qint64 records)
+{
+    if (!ensureOrder(db))
+        return true; // searches scan the history instead
+    return indexSlice(db, records);
 }
 
 void deleteAllHistories(SQLite::Database &db)
@@ -627,16 +684,15 @@ void deleteAllHistories(SQLite::Database &db)
         db.exec("DELETE FROM main.optimization_histories");
         return;
     }
-    const bool textKept = isReady(db);
     TransactionScope transaction(db);
     dropTriggers(db);
     db.exec("DELETE FROM main.optimization_histories;"
             "DELETE FROM history_search.history_search_order;"
             "INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
             "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');");
+    setIndexedUpTo(db, everyRecord); // nothing left to index
     installOrderTriggers(db);
-    if (textKept)
-        installTextTriggers(db);
+    installTextTriggers(db);
     transaction.commit();
 }
 
@@ -701,7 +757,7 @@ std::optional<QList<OptimizationHistory>> search(
 QList<OptimizationHistory> scan(SQLite::Database &db, const QString &text)
 {
     SqlValues bindings;
-    const QString where = likeConditions(termsOf(text), bindings);
+    const QString where = whereClause(likeConditions(termsOf(text), bindings));
     return *recordsOf(db, *selectIds(db, where + newestFirst, bindings, {}), {});
 }
 
@@ -712,14 +768,15 @@ HistorySearchDao::HistorySearchDao(AppDatabase &database)
     , latest_(std::make_shared<std::atomic<quint64>>(0))
 { }
 
-QFuture<void> HistorySearchDao::prepare() const
+QFuture<bool> HistorySearchDao::indexSome() const
 {
     return database_.run([](SQLite::Database &db) {
         try {
-            historysearch::ensureReady(db);
+            return historysearch::indexSome(db);
         } catch (const std::exception &e) {
-            // Searches then scan the history instead.
+            // Searches then scan what is not indexed.
             qDebug() << "History search index not built:" << e.what();
+            return true;
         }
     });
 }

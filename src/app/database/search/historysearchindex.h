@@ -36,9 +36,9 @@ namespace historysearch {
 [[nodiscard]] QString indexPathFor(const QString &databasePath);
 
 /// Attaches an existing index that matches the history and starts keeping it in step; anything
-/// else waits for ensureReady(). Never throws: the database opens whatever the index's state.
+/// else is made when first needed. Never throws: the database opens whatever the index's state.
 void open(SQLite::Database &db) noexcept;
-/// Whether the index is attached and kept in step.
+/// Whether the index is attached, kept in step and holds every record.
 [[nodiscard]] bool isReady(SQLite::Database &db);
 /// Row ids of the newest `limit` records (all when negative), newest first, equal times in the
 /// order they were written. Read from the order kept in the index file (made at once when
@@ -46,8 +46,12 @@ void open(SQLite::Database &db) noexcept;
 /// used. Absent only when `cancelled` said yes.
 [[nodiscard]] std::optional<QList<qint64>> newestIds(
     SQLite::Database &db, qsizetype limit, const std::function<bool()> &cancelled = {});
-/// Makes the index ready, rebuilding it from the history when needed.
+/// Makes the index ready, building what it lacks from the history in one go.
 void ensureReady(SQLite::Database &db);
+/// Adds the next few hundred records to the text indexes (a tenth of a second or so); true once
+/// every record is in, or when the index cannot be made. Until then searches scan the records
+/// not yet indexed, so their answers are whole at any moment.
+bool indexSome(SQLite::Database &db, qint64 records = 400);
 /// Throws the index away and builds it again from the history.
 void rebuild(SQLite::Database &db);
 
@@ -97,8 +101,8 @@ public:
 
     explicit HistorySearchDao(AppDatabase &database);
 
-    /// Builds the index now when it needs it, so that the first search does not wait for that.
-    [[nodiscard]] QFuture<void> prepare() const;
+    /// One slice of the index build (historysearch::indexSome); true when nothing is left.
+    [[nodiscard]] QFuture<bool> indexSome() const;
     /// The first records of the answer, and the ids of the rest.
     [[nodiscard]] QFuture<std::optional<historysearch::SearchPage>> search(QString text) const;
     /// The records of an answer's remaining ids; absent once a newer search started.

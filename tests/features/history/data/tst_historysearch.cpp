@@ -52,6 +52,22 @@ QStringList search(TemporaryDatabase &db, const QString &text)
     return idsOf(await(dao.search(text)));
 }
 
+// Puts the first `records` records into the text indexes (all when negative), as the background
+// build does a slice at a time.
+void index(TemporaryDatabase &db, qint64 records)
+{
+    if (records >= 0) {
+        db.run([records](SQLite::Database &sql) { (void)historysearch::indexSome(sql, records); });
+        return;
+    }
+    HistorySearchDao dao(*db.database);
+    while (!await(dao.indexSome())) { }
+}
+
+// The index's states a search must answer the same in: not built, half built, built.
+const QList<std::pair<const char *, qint64>> indexStates {
+    {"none indexed", 0}, {"half indexed", 2}, {"indexed", -1}};
+
 } // namespace
 
 class TestHistorySearch : public QObject {
@@ -111,35 +127,48 @@ void TestHistorySearch::findsByAnyTermAsText_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<qint64>("indexed");
 
-    QTest::newRow("two Chinese characters inside a word") << QStringLiteral("文案") << QStringList {"zh"};
-    QTest::newRow("one Chinese character") << QStringLiteral("译") << QStringList {"tr"};
-    QTest::newRow("three Chinese characters") << QStringLiteral("营销文") << QStringList {"zh"};
-    QTest::newRow("English word in another case") << QStringLiteral("COPYWRITING") << QStringList {"en"};
-    QTest::newRow("part of an English word") << QStringLiteral("glish") << QStringList {"tr"};
-    QTest::newRow("two-letter word") << QStringLiteral("ai") << QStringList {"en"};
-    QTest::newRow("in the optimized prompt") << QStringLiteral("concise") << QStringList {"en"};
-    QTest::newRow("every term must occur") << QStringLiteral("文案 角色") << QStringList {"zh"};
-    QTest::newRow("terms from different records") << QStringLiteral("文案 English") << QStringList {};
-    QTest::newRow("absent Chinese") << QStringLiteral("不存在") << QStringList {};
-    QTest::newRow("absent English") << QStringLiteral("zebra") << QStringList {};
-    QTest::newRow("blank lists everything newest first")
-        << QStringLiteral("  ") << QStringList {"sym", "en", "tr", "zh"};
-    QTest::newRow("quotes") << QStringLiteral("\"hello\"") << QStringList {"sym"};
-    QTest::newRow("a lone quote") << QStringLiteral("\"") << QStringList {"sym"};
-    QTest::newRow("an FTS operator") << QStringLiteral("AND") << QStringList {"sym"};
-    QTest::newRow("an FTS function") << QStringLiteral("NEAR(a") << QStringList {"sym"};
-    QTest::newRow("LIKE wildcards") << QStringLiteral("%") << QStringList {"sym"};
-    QTest::newRow("underscore") << QStringLiteral("f_n") << QStringList {"sym"};
-    QTest::newRow("star") << QStringLiteral("*") << QStringList {};
-    QTest::newRow("SQL") << QStringLiteral("'); DROP TABLE optimization_histories; --") << QStringList {};
+    struct Case {
+        const char *name;
+        QString query;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        {"two Chinese characters inside a word", QStringLiteral("文案"), QStringList {"zh"}},
+        {"one Chinese character", QStringLiteral("译"), QStringList {"tr"}},
+        {"three Chinese characters", QStringLiteral("营销文"), QStringList {"zh"}},
+        {"English word in another case", QStringLiteral("COPYWRITING"), QStringList {"en"}},
+        {"part of an English word", QStringLiteral("glish"), QStringList {"tr"}},
+        {"two-letter word", QStringLiteral("ai"), QStringList {"en"}},
+        {"in the optimized prompt", QStringLiteral("concise"), QStringList {"en"}},
+        {"every term must occur", QStringLiteral("文案 角色"), QStringList {"zh"}},
+        {"terms from different records", QStringLiteral("文案 English"), QStringList {}},
+        {"absent Chinese", QStringLiteral("不存在"), QStringList {}},
+        {"absent English", QStringLiteral("zebra"), QStringList {}},
+        {"blank lists everything newest first", QStringLiteral("  "), QStringList {"sym", "en", "tr", "zh"}},
+        {"quotes", QStringLiteral("\"hello\""), QStringList {"sym"}},
+        {"a lone quote", QStringLiteral("\""), QStringList {"sym"}},
+        {"an FTS operator", QStringLiteral("AND"), QStringList {"sym"}},
+        {"an FTS function", QStringLiteral("NEAR(a"), QStringList {"sym"}},
+        {"LIKE wildcards", QStringLiteral("%"), QStringList {"sym"}},
+        {"underscore", QStringLiteral("f_n"), QStringList {"sym"}},
+        {"star", QStringLiteral("*"), QStringList {}},
+        {"SQL", QStringLiteral("'); DROP TABLE optimization_histories; --"), QStringList {}},
+    };
+    for (const auto &[state, indexed] : indexStates) {
+        for (const Case &c : cases)
+            QTest::addRow("%s, %s", state, c.name) << c.query << c.expected << indexed;
+    }
 }
 
 void TestHistorySearch::findsByAnyTermAsText()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, expected);
+    QFETCH(qint64, indexed);
 
+    index(*db_, indexed);
     QCOMPARE(search(*db_, query), expected);
     // The plain scan agrees wherever it can (it cannot tell words from parts of words).
     if (query != QStringLiteral("ai"))
@@ -165,28 +194,53 @@ void TestHistorySearch::followsEveryChange_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<qint64>("indexed");
 
-    QTest::newRow("a new run") << Change([](TemporaryDatabase &db) {
-        insert(db, row("new", QStringLiteral("新的提示词"), QStringLiteral("fresh words"), 9));
-    }) << QStringLiteral("提示")
-                               << QStringList {"new"};
-    QTest::newRow("a deleted record") << Change([](TemporaryDatabase &db) {
-        await(db.database->historyDao().deleteHistory(QStringLiteral("zh")));
-    }) << QStringLiteral("文案") << QStringList {};
-    QTest::newRow("clear all") << Change(
-        [](TemporaryDatabase &db) { await(db.database->historyDao().deleteAllHistories()); })
-                               << QStringLiteral("English") << QStringList {};
-    QTest::newRow("an import replacing a record") << Change([](TemporaryDatabase &db) {
+    struct Case {
+        const char *name;
+        Change change;
+        QString query;
+        QStringList expected;
+    };
+    const auto importWrites = [](const char *sql) {
         // The import writes with its own statements on the same connection.
-        db.run([](SQLite::Database &sql) {
-            sql.exec("UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'");
-        });
-    }) << QStringLiteral("纪要") << QStringList {"tr"};
-    QTest::newRow("an import's old text is gone") << Change([](TemporaryDatabase &db) {
-        db.run([](SQLite::Database &sql) {
-            sql.exec("UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'");
-        });
-    }) << QStringLiteral("翻译") << QStringList {};
+        return Change(
+            [sql](TemporaryDatabase &db) { db.run([sql](SQLite::Database &db) { db.exec(sql); }); });
+    };
+    const QList<Case> cases {
+        {"a new run", Change([](TemporaryDatabase &db) {
+             insert(db, row("new", QStringLiteral("新的提示词"), QStringLiteral("fresh words"), 9));
+         }),
+            QStringLiteral("提示"), QStringList {"new"}},
+        {"a deleted record", Change([](TemporaryDatabase &db) {
+             await(db.database->historyDao().deleteHistory(QStringLiteral("zh")));
+         }),
+            QStringLiteral("文案"), QStringList {}},
+        {"a deleted record not indexed yet", Change([](TemporaryDatabase &db) {
+             await(db.database->historyDao().deleteHistory(QStringLiteral("en")));
+         }),
+            QStringLiteral("concise"), QStringList {}},
+        {"clear all",
+            Change([](TemporaryDatabase &db) { await(db.database->historyDao().deleteAllHistories()); }),
+            QStringLiteral("English"), QStringList {}},
+        {"an import replacing a record",
+            importWrites(
+                "UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'"),
+            QStringLiteral("纪要"), QStringList {"tr"}},
+        {"an import's old text is gone",
+            importWrites(
+                "UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'tr'"),
+            QStringLiteral("翻译"), QStringList {}},
+        {"an import replacing a record not indexed yet",
+            importWrites(
+                "UPDATE optimization_histories SET original_prompt = '整理会议纪要' WHERE id = 'sym'"),
+            QStringLiteral("纪要"), QStringList {"sym"}},
+    };
+    // Half indexed: "zh" and "tr" are in the text indexes, "en" and "sym" not yet.
+    for (const auto &[state, indexed] : indexStates.sliced(1)) {
+        for (const Case &c : cases)
+            QTest::addRow("%s, %s", state, c.name) << c.change << c.query << c.expected << indexed;
+    }
 }
 
 void TestHistorySearch::followsEveryChange()
@@ -194,12 +248,15 @@ void TestHistorySearch::followsEveryChange()
     QFETCH(Change, change);
     QFETCH(QString, query);
     QFETCH(QStringList, expected);
+    QFETCH(qint64, indexed);
 
-    QCOMPARE(search(*db_, QStringLiteral("English")), QStringList {"tr"}); // the index exists now
+    index(*db_, indexed);
     change(*db_);
     QCOMPARE(search(*db_, query), expected);
-    // A fresh start finds the index in step and keeps it.
+    // A fresh start finds the index in step, keeps it and finishes it.
     reopen();
+    QCOMPARE(search(*db_, query), expected);
+    index(*db_, -1);
     QVERIFY(db_->run([](SQLite::Database &db) { return historysearch::isReady(db); }));
     QCOMPARE(search(*db_, query), expected);
 }
@@ -227,6 +284,7 @@ void TestHistorySearch::rebuildsAMissingStaleOrDamagedIndex()
 {
     QFETCH(Change, change);
 
+    index(*db_, -1);
     QCOMPARE(search(*db_, QStringLiteral("文案")), QStringList {"zh"});
     db_->database.reset();
     change(*db_);

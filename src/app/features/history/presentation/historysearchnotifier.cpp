@@ -72,10 +72,22 @@ void HistorySearchNotifier::setQuery(const QString &query)
 
 void HistorySearchNotifier::prepare()
 {
-    if (prepared_)
+    if (building_)
         return;
-    prepared_ = true;
-    (void)dao_->prepare();
+    building_ = true;
+    buildIndex(QPointer(this));
+}
+
+QCoro::Task<void> HistorySearchNotifier::buildIndex(QPointer<HistorySearchNotifier> self)
+{
+    const std::shared_ptr<HistorySearchDao> dao = self->dao_;
+    bool done = false;
+    while (!done) {
+        done = co_await dao->indexSome();
+        if (!self)
+            co_return;
+    }
+    self->building_ = false;
 }
 
 void HistorySearchNotifier::run()

@@ -50,7 +50,8 @@ public:
     /// The latest answer (empty when no query is set).
     [[nodiscard]] const QList<HistoryEntity> &results() const { return results_; }
 
-    /// Builds the index ahead of the first query when it needs it.
+    /// Builds what the index lacks, a slice per database job, so that nothing waits for it;
+    /// meanwhile searches scan the records not indexed yet.
     Q_INVOKABLE void prepare();
 
     /// The first records of an answer, and the ids of the records still to read.
@@ -65,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void run();
+    static QCoro::Task<void> buildIndex(QPointer<HistorySearchNotifier> self);
     static QCoro::Task<void> finish(
         QPointer<HistorySearchNotifier> self, QFuture<std::optional<FirstAnswer>> answer, quint64 generation);
 
@@ -76,7 +78,7 @@ private:
     QList<HistoryEntity> seenList_;
     quint64 generation_ = 0;
     quint64 answered_ = 0;
-    bool prepared_ = false;
+    bool building_ = false;
 };
 
 } // namespace quorvel
