@@ -10,12 +10,10 @@
 #include "homedriver.h"
 #include "optimizationnotifier.h"
 #include "shelltool.h"
+#include "streambench.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQuickView>
 #include <QTemporaryDir>
 
@@ -31,37 +29,6 @@ namespace {
 constexpr int pieceCount = 20'000;
 constexpr int eventsPerWrite = 64;
 constexpr int runs = 3;
-
-test::HttpScript answerScript()
-{
-    QList<QByteArray> writes;
-    QByteArray batch;
-    for (int i = 0; i < pieceCount; ++i) {
-        // Eight characters per piece, a paragraph every twelve.
-        const QByteArray piece
-            = QByteArray::number(i % 100000).rightJustified(5, '0') + (i % 12 == 11 ? "ab\\n" : "abc");
-        batch += R"(data: {"choices":[{"index":0,"delta":{"content":")" + piece + "\"}}]}\n\n";
-        if ((i + 1) % eventsPerWrite == 0) {
-            writes.append(batch);
-            batch.clear();
-        }
-    }
-    batch += "data: [DONE]\n\n";
-    writes.append(batch);
-    return test::HttpScript::events(writes, 0);
-}
-
-// A data folder whose first-run sheet was seen and whose update check fails at once.
-void prepareHome(const QTemporaryDir &home)
-{
-    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
-    const QString installation = home.filePath(QStringLiteral("installation.json"));
-    QFile file(installation);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"updateServer": "http://127.0.0.1:9"})");
-    qputenv("QUORVEL_INSTALLATION_FILE", installation.toLocal8Bit());
-    HomeDriver::markOnboardingSeen(home.path());
-}
 
 // Frame gaps while a stream runs: the longest one before `end` (ns since the clock started).
 struct FrameLog {
@@ -87,16 +54,14 @@ struct FrameLog {
 int screenChild(const QString &mode, const QString &url)
 {
     QTemporaryDir home;
-    prepareHome(home);
+    useDataFolder(home.path());
     QQuickView view;
     ShellTool tool(view);
     if (!tool.start() || !ShellTool::waitFor([&tool] { return tool.scope() != nullptr; }, 30000))
         return 1;
     tool.resize(QSize(1280, 720));
-    HomeDriver home_(*tool.scope());
-    // The start-up selects the first enabled configuration, which must not overwrite ours.
-    ShellTool::waitFor([&home_] { return home_.engine().state().selectedApiConfigId().has_value(); });
-    if (!home_.useLocalModel(url))
+    HomeDriver homeDriver(*tool.scope());
+    if (!homeDriver.useLocalModel(url))
         return 1;
     const bool compare = mode == QLatin1String("--compare");
     CompareDriver driver(tool);
@@ -131,15 +96,15 @@ int screenChild(const QString &mode, const QString &url)
                 qPrintable(controller.configId()), qPrintable(controller.original()->errorMessage()),
                 qPrintable(controller.optimized()->errorMessage()));
     } else {
-        QObject::connect(&home_.engine(), &OptimizationNotifier::viewChanged, &view, [&] {
-            if (endNs < 0 && home_.engine().state().status() == OptimizationStatus::success)
+        QObject::connect(&homeDriver.engine(), &OptimizationNotifier::viewChanged, &view, [&] {
+            if (endNs < 0 && homeDriver.engine().state().status() == OptimizationStatus::success)
                 endNs = log.clock.nsecsElapsed();
         });
-        succeeded = home_.runUntil(QStringLiteral("Write a poem"), QStringLiteral("success"), 120000);
-        chars = static_cast<int>(home_.engine().state().optimizedText().size());
+        succeeded = homeDriver.runUntil(QStringLiteral("Write a poem"), QStringLiteral("success"), 120000);
+        chars = static_cast<int>(homeDriver.engine().state().optimizedText().size());
         if (!succeeded)
-            std::fprintf(
-                stderr, "the run did not succeed: %s\n", qPrintable(home_.engine().state().errorMessage()));
+            std::fprintf(stderr, "the run did not succeed: %s\n",
+                qPrintable(homeDriver.engine().state().errorMessage()));
     }
     if (!succeeded || endNs < 0)
         return 1;
@@ -147,34 +112,6 @@ int screenChild(const QString &mode, const QString &url)
     std::printf("ms=%lld maxframe=%.1f frames=%zu chars=%d\n", static_cast<long long>(endNs / 1'000'000),
         longest / 1e6, frames, chars);
     return 0;
-}
-
-QMap<QString, double> runChild(const QString &mode, const QString &url)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    child.start(QCoreApplication::applicationFilePath(), {mode, url});
-    loop.exec();
-    QMap<QString, double> values;
-    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    if (child.exitCode() != 0) {
-        std::printf("%s run failed: %s\n", qPrintable(mode), qPrintable(output));
-        return values;
-    }
-    for (const QString &pair : output.split(u' ')) {
-        const auto parts = pair.split(u'=');
-        if (parts.size() == 2)
-            values.insert(parts[0], parts[1].toDouble());
-    }
-    return values;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
@@ -189,7 +126,7 @@ int main(int argc, char *argv[])
         return screenChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
 
     test::FakeHttpServer server;
-    server.enqueue(answerScript());
+    server.enqueue(test::HttpScript::events(pieceWrites(pieceCount, eventsPerWrite), 0));
     const QString url = server.url(QStringLiteral("/v1/chat/completions")).toString();
     std::vector<double> homeMs, compareMs, homeFrame, compareFrame;
     for (int run = 0; run < runs; ++run) {

@@ -9,12 +9,11 @@
 #include "comparedriver.h"
 #include "fakehttpserver.h"
 #include "homedriver.h"
-#include "optimizationnotifier.h"
 #include "refinecontroller.h"
 #include "shelltool.h"
+#include "streambench.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -116,22 +115,14 @@ int main(int argc, char *argv[])
     QDir().mkpath(outputDir);
 
     QTemporaryDir home;
-    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
-    const QString installation = home.filePath(QStringLiteral("installation.json"));
-    QFile file(installation);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"updateServer": "http://127.0.0.1:9"})");
-    file.close();
-    qputenv("QUORVEL_INSTALLATION_FILE", installation.toLocal8Bit());
-    HomeDriver::markOnboardingSeen(home.path());
+    // No update check leaves the machine, and the first-run sheet stays out of the pictures.
+    useDataFolder(home.path());
     test::FakeHttpServer model;
     QQuickView view;
     ShellTool tool(view);
     if (!tool.start() || !ShellTool::waitFor([&tool] { return tool.scope() != nullptr; }, 30000))
         return 1;
     HomeDriver homeDriver(*tool.scope());
-    // The start-up selects the first enabled configuration, which must not overwrite ours.
-    ShellTool::waitFor([&] { return homeDriver.engine().state().selectedApiConfigId().has_value(); });
     homeDriver.useLocalModel(model.url(QStringLiteral("/v1/chat/completions")).toString());
     CompareDriver driver(tool);
 
