@@ -9,12 +9,10 @@
 #include "optimizationnotifier.h"
 #include "optimizationstatus.h"
 #include "shelltool.h"
+#include "streambench.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -34,39 +32,13 @@ constexpr int runs = 3;
 
 test::HttpScript answerScript()
 {
-    QList<QByteArray> writes;
-    QByteArray batch;
-    for (int i = 0; i < pieceCount; ++i) {
-        // Eight characters per piece, a paragraph every twelve.
-        const QByteArray piece
-            = QByteArray::number(i % 100000).rightJustified(5, '0') + (i % 12 == 11 ? "ab\\n" : "abc");
-        batch += R"(data: {"choices":[{"index":0,"delta":{"content":")" + piece + "\"}}]}\n\n";
-        if ((i + 1) % eventsPerWrite == 0) {
-            writes.append(batch);
-            batch.clear();
-        }
-    }
-    batch += "data: [DONE]\n\n";
-    writes.append(batch);
-    return test::HttpScript::events(writes, 0);
-}
-
-// A data folder whose first-run sheet was seen and whose update check fails at once.
-void prepareHome(const QTemporaryDir &home)
-{
-    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
-    const QString installation = home.filePath(QStringLiteral("installation.json"));
-    QFile file(installation);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"updateServer": "http://127.0.0.1:9"})");
-    qputenv("QUORVEL_INSTALLATION_FILE", installation.toLocal8Bit());
-    HomeDriver::markOnboardingSeen(home.path());
+    return test::HttpScript::events(pieceWrites(pieceCount, eventsPerWrite), 0);
 }
 
 int engineChild(const QString &url)
 {
     QTemporaryDir home;
-    prepareHome(home);
+    useDataFolder(home.path());
     PlatformRegistry registry;
     registerPlatformServices(registry);
     AppScope *scope = createApplicationScope(std::move(registry), nullptr);
@@ -93,7 +65,7 @@ int engineChild(const QString &url)
 int screenChild(const QString &url)
 {
     QTemporaryDir home;
-    prepareHome(home);
+    useDataFolder(home.path());
     QQuickView view;
     ShellTool tool(view);
     if (!tool.start())
@@ -154,34 +126,6 @@ int screenChild(const QString &url)
         static_cast<int>(driver.engine().state().optimizedText().size()),
         editor ? editor->property("length").toInt() : -1);
     return 0;
-}
-
-QMap<QString, double> runChild(const QString &mode, const QString &url)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    child.start(QCoreApplication::applicationFilePath(), {mode, url});
-    loop.exec();
-    QMap<QString, double> values;
-    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    if (child.exitCode() != 0) {
-        std::printf("%s run failed: %s\n", qPrintable(mode), qPrintable(output));
-        return values;
-    }
-    for (const QString &pair : output.split(u' ')) {
-        const auto parts = pair.split(u'=');
-        if (parts.size() == 2)
-            values.insert(parts[0], parts[1].toDouble());
-    }
-    return values;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace

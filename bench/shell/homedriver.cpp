@@ -3,6 +3,7 @@
 #include "apiconfigproviders.h"
 #include "appscope.h"
 #include "boxstore.h"
+#include "optimizationnotifier.h"
 #include "optimizationproviders.h"
 #include "settingskeys.h"
 #include "shelltool.h"
@@ -61,6 +62,8 @@ HomeDriver::HomeDriver(AppScope &scope)
 
 bool HomeDriver::useLocalModel(const QString &url)
 {
+    // The start-up selects the first enabled configuration once it has read them; ours comes after.
+    ShellTool::waitFor([this] { return engine_->state().selectedApiConfigId().has_value(); });
     ProviderContainer &container = scope_.container();
     const ApiConfigEntity config({
         .id = QStringLiteral("local-model"),

@@ -8,9 +8,9 @@
 #include "homedriver.h"
 #include "optimizationnotifier.h"
 #include "shelltool.h"
+#include "streambench.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -68,15 +68,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(outputDir);
 
     QTemporaryDir home;
-    qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
     // No update check leaves the machine, and the first-run sheet stays out of the pictures.
-    const QString installation = home.filePath(QStringLiteral("installation.json"));
-    QFile file(installation);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"updateServer": "http://127.0.0.1:9"})");
-    file.close();
-    qputenv("QUORVEL_INSTALLATION_FILE", installation.toLocal8Bit());
-    HomeDriver::markOnboardingSeen(home.path());
+    useDataFolder(home.path());
     quorvel::test::FakeHttpServer model;
     QQuickView view;
     ShellTool tool(view);

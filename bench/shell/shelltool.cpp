@@ -119,9 +119,12 @@ bool ShellTool::start(int timeoutMs)
 
 AppScope *ShellTool::scope() const
 {
-    // The root scope is the view's child; the gate's scope exists once the bootstrap is ready.
+    // The root scope is the view's child and the application's scope the root's; the gate's scope
+    // exists once the bootstrap is ready. Asking the root for one would make a second set of state
+    // holders that no screen shows.
     auto *root = view_.findChild<AppScope *>(QString(), Qt::FindDirectChildrenOnly);
-    return root ? root->gateScope() : nullptr;
+    auto *application = root ? root->findChild<AppScope *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return application ? application->gateScope() : nullptr;
 }
 
 QObject *ShellTool::provider(const QString &name) const

@@ -122,7 +122,7 @@ TestCase {
         findChild(page, "feedbackField").text = "add two examples"
         mouseClick(findChild(page, "refineButton"))
         tryCompare(page.refine.versions, "length", 3)
-        verify(findChild(page, "versionButton3").checked, "the newest version is shown")
+        verify(findChild(page, "versionButton3").selected, "the newest version is shown")
         compare(AppTest.historyCount(), stored, "refining stores nothing")
 
         // v1 against v3.

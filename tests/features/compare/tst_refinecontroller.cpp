@@ -22,6 +22,8 @@ private slots:
     void cleanup() { f_.reset(); }
 
     void refineTwiceThenSaveTheThirdVersion();
+    void refineStartsFromTheChosenVersion_data();
+    void refineStartsFromTheChosenVersion();
     void failuresKeepTheVersions_data();
     void failuresKeepTheVersions();
     void instructionInEitherLanguage_data();
@@ -98,6 +100,37 @@ void TestRefineController::refineTwiceThenSaveTheThirdVersion()
     QCOMPARE(record.type(), userTab);
     QCOMPARE(record.modelKey(), QStringLiteral("cfg-1"));
     QCOMPARE(record.templateId(), QStringLiteral("usr-1"));
+}
+
+void TestRefineController::refineStartsFromTheChosenVersion_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("base");
+
+    QTest::newRow("the latest by default") << -1 << 1;
+    QTest::newRow("an earlier version") << 0 << 0;
+    QTest::newRow("out of range: the latest") << 7 << 1;
+}
+
+void TestRefineController::refineStartsFromTheChosenVersion()
+{
+    QFETCH(int, from);
+    QFETCH(int, base);
+    auto refine = started();
+    f_->server.enqueue(answer({"Write a poem about the sea."}));
+    refine->refine(QStringLiteral("shorter"), QStringLiteral("cfg-1"), QStringLiteral("en"));
+    QTRY_COMPARE(refine->versions().size(), 2);
+    f_->server.clearScripts();
+    f_->server.enqueue(answer({"Write a long poem about the sea."}));
+
+    refine->refine(QStringLiteral("longer"), QStringLiteral("cfg-1"), QStringLiteral("en"), from);
+
+    QTRY_COMPARE(refine->versions().size(), 3);
+    QCOMPARE(refine->versions().last(), QStringLiteral("Write a long poem about the sea."));
+    QCOMPARE(refine->feedbacks().last(), QStringLiteral("longer"));
+    const QList<ChatMessage> sent = refinementMessages(QStringLiteral("en"), f_->source.originalPrompt(),
+        refine->versions()[base], QStringLiteral("longer"));
+    QCOMPARE(CompareFixture::messagesOf(f_->server.requests().last()).last().last(), sent.last().content);
 }
 
 void TestRefineController::failuresKeepTheVersions_data()

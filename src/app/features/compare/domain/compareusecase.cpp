@@ -1,10 +1,8 @@
 #include "compareusecase.h"
 
-#include "apiconfigrepository.h"
 #include "comparemessages.h"
+#include "configuredanswer.h"
 #include "data/historyrepository.h"
-#include "error/appexception.h"
-#include "openaiapiservice.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -13,31 +11,9 @@ namespace quorvel {
 
 namespace {
 
-// Takes everything by value so the sequence does not depend on the use case staying alive.
-QCoro::AsyncGenerator<QString> streamAnswer(std::shared_ptr<const OpenAiApiService> service,
-    std::shared_ptr<const ApiConfigRepository> apiConfigs, QString apiConfigId, QList<ChatMessage> messages,
-    CancellationToken cancellation)
+QCoro::Task<QList<ChatMessage>> given(QList<ChatMessage> messages)
 {
-    QCoro::Task<std::optional<ApiConfigEntity>> readingConfig = apiConfigs->getById(apiConfigId);
-    const std::optional<ApiConfigEntity> config = co_await readingConfig;
-    if (cancellation.isCancelled())
-        co_return;
-    if (!config)
-        throw AppException(QStringLiteral("API configuration not found"));
-    QCoro::Task<QString> readingKey = apiConfigs->getDecryptedApiKey(apiConfigId);
-    const QString apiKey = co_await readingKey;
-    if (cancellation.isCancelled())
-        co_return;
-
-    QCoro::AsyncGenerator<QString> pieces
-        = service->streamChatCompletion(apiKey, config->baseUrl(), messages, config->modelId(), cancellation);
-    auto it = co_await pieces.begin();
-    while (it != pieces.end()) {
-        QString &piece = *it;
-        co_yield piece;
-        auto advance = ++it;
-        co_await advance;
-    }
+    co_return messages;
 }
 
 QCoro::Task<std::optional<HistoryEntity>> newestWith(
@@ -70,8 +46,9 @@ CompareUseCase::CompareUseCase(std::shared_ptr<const OpenAiApiService> service,
 QCoro::AsyncGenerator<QString> CompareUseCase::answer(
     QString apiConfigId, QList<ChatMessage> messages, CancellationToken cancellation) const
 {
-    return streamAnswer(
-        service_, apiConfigs_, std::move(apiConfigId), std::move(messages), std::move(cancellation));
+    return streamConfiguredAnswer(
+        service_, apiConfigs_, std::move(apiConfigId),
+        [messages = std::move(messages)] { return given(messages); }, std::move(cancellation));
 }
 
 QCoro::Task<std::optional<HistoryEntity>> CompareUseCase::record(QString id) const

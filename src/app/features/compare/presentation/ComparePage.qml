@@ -141,17 +141,16 @@ GlassScaffold {
                         Component.onCompleted: currentIndex = Math.max(0, indexOfValue(compare.configId))
                         onActivated: compare.configId = currentValue
                     }
+                    // Always in the row, shown for a system prompt only: an item that turns
+                    // visible after the row was laid out was left at its start, over the box.
                     TextField {
                         objectName: "testMessageField"
                         Layout.fillWidth: true
-                        visible: compare.isSystemPrompt
+                        opacity: compare.isSystemPrompt ? 1 : 0
+                        enabled: compare.isSystemPrompt
                         placeholderText: qsTr("Test message, sent under each system prompt")
                         text: compare.testMessage
                         onTextEdited: compare.testMessage = text
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        visible: !compare.isSystemPrompt
                     }
                     Button {
                         objectName: "runBothButton"

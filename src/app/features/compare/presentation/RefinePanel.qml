@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Home
+import Quorvel.Template
 import Quorvel.Optimization
 import Quorvel.Compare
 
@@ -46,16 +47,20 @@ GlassCard {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
-            Repeater {
-                model: panel.refine.versions.length
-                delegate: Button {
-                    required property int index
-                    objectName: "versionButton" + (index + 1)
-                    text: "v" + (index + 1)
-                    checkable: true
-                    checked: panel.selected === index
-                    flat: panel.selected !== index
-                    onClicked: panel.selected = index
+            // A Row of its own: a layout does not always place delegates a Repeater adds later.
+            Row {
+                spacing: 6
+
+                Repeater {
+                    model: panel.refine.versions.length
+                    // The chosen version is shown, used and refined.
+                    delegate: TemplateFilterChip {
+                        required property int index
+                        objectName: "versionButton" + (index + 1)
+                        text: "v" + (index + 1)
+                        selected: panel.selected === index
+                        onClicked: panel.selected = index
+                    }
                 }
             }
             Item {
@@ -162,7 +167,7 @@ GlassCard {
     function startRefining() {
         if (writing)
             return
-        refine.refine(feedback.text, configId, languageCode)
+        refine.refine(feedback.text, configId, languageCode, selected)
         if (refine.draft.running)
             feedback.text = ""
     }

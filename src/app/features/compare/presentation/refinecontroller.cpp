@@ -48,7 +48,8 @@ void RefineController::setSource(const QString &sourceId, const QString &templat
     templateId_ = templateId;
 }
 
-void RefineController::refine(const QString &feedback, const QString &configId, const QString &languageCode)
+void RefineController::refine(
+    const QString &feedback, const QString &configId, const QString &languageCode, int from)
 {
     if (versions_.isEmpty())
         return;
@@ -63,10 +64,11 @@ void RefineController::refine(const QString &feedback, const QString &configId, 
     pendingFeedback_ = feedback.trimmed();
     pendingConfigId_ = configId;
     CancellationToken cancellation;
-    draft_.start(
-        useCase_->answer(configId,
-            refinementMessages(languageCode, originalPrompt_, versions_.constLast(), pendingFeedback_),
-            cancellation),
+    draft_.start(useCase_->answer(configId,
+                     refinementMessages(languageCode, originalPrompt_,
+                         from >= 0 && from < versions_.size() ? versions_[from] : versions_.constLast(),
+                         pendingFeedback_),
+                     cancellation),
         cancellation);
 }
 

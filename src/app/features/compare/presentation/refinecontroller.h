@@ -18,7 +18,7 @@ class CompareUseCase;
 
 /// @brief The versions of an optimized prompt made while a screen is open: v1 is the prompt the
 /// screen started from, each refinement adds the next one, written by the model from the original
-/// prompt, the latest version and the user's feedback.
+/// prompt, the version it starts from (the latest unless another is chosen) and the user's feedback.
 ///
 /// Only saveVersion stores anything: a new history record whose metadata says which stored run it
 /// was refined from and with which feedback. Destroying the controller closes a running request.
@@ -49,10 +49,11 @@ public:
     /// The stored run may become known after begin().
     Q_INVOKABLE void setSource(const QString &sourceId, const QString &templateId);
 
-    /// Asks the model of `configId` for the next version from the latest one and `feedback`, with
-    /// the instruction in `languageCode` ("zh" or "en"). A finished answer that is not blank
-    /// becomes a new version; a failure stays in `draft`.
-    Q_INVOKABLE void refine(const QString &feedback, const QString &configId, const QString &languageCode);
+    /// Asks the model of `configId` for a new version of version `from` (the latest when out of
+    /// range) with `feedback`, with the instruction in `languageCode` ("zh" or "en"). A finished
+    /// answer that is not blank is appended as the next version; a failure stays in `draft`.
+    Q_INVOKABLE void refine(
+        const QString &feedback, const QString &configId, const QString &languageCode, int from = -1);
     Q_INVOKABLE void cancel() { draft_.cancel(); }
 
     /// Stores version `index` (not v1, which is stored already or never was a refinement);
