@@ -255,6 +255,8 @@ void FakeHttpServer::flood(QTcpSocket *socket, const HttpScript &script, qsizety
             }
             socket->write(block);
             *sent += block.size();
+            flooded_ += block.size();
+            emit flooded(flooded_);
         }
     };
     *refill = connect(socket, &QTcpSocket::bytesWritten, socket, pump);

@@ -103,6 +103,8 @@ signals:
     void requestReceived();
     /// The client closed or dropped a connection.
     void clientDisconnected();
+    /// A flood wrote another block; `total` counts the flood bytes written on all connections.
+    void flooded(qint64 total);
 
 private:
     void onConnection();
@@ -114,6 +116,7 @@ private:
     QList<HttpScript> scripts_;
     QList<RecordedRequest> requests_;
     int disconnects_ = 0;
+    qint64 flooded_ = 0;
 };
 
 } // namespace quorvel::test

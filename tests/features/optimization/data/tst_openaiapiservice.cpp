@@ -395,6 +395,71 @@ private slots:
         QVERIFY(!result.failed);
         QVERIFY(disconnected.count() > 0 || disconnected.wait());
     }
+
+    // The stop button pressed while a server floods: the sequence ends with the pieces it had, and
+    // the flood (far more than the test could ever read) is cut off by the closed connection.
+    void cancel_duringAFlood_data()
+    {
+        QTest::addColumn<HttpScript>("script");
+        // Pieces from inside the flood before the stop, which shows the client is in the middle of
+        // it; 0: the stop comes once 256 KiB went out.
+        QTest::addColumn<int>("floodPiecesBeforeStop");
+        const qint64 endless = qint64(1) << 40;
+        const QByteArray comments = QByteArray(": keep-alive\n").repeated(2000) + sseEvent("more");
+        QTest::newRow("comment flood")
+            << HttpScript::events({sseEvent("first")}).flood(comments, endless) << 20;
+        const QByteArray malformed
+            = "data: {\"choices\":[{\"delta\":{\"content\":\"" + QByteArray(512 * 1024, 'x') + "\"}}]\n";
+        QTest::newRow("long malformed lines")
+            << HttpScript::events({sseEvent("first")}).flood(malformed + sseEvent("more"), endless) << 5;
+        QTest::newRow("no line break") << HttpScript::events({sseEvent("first")}).flood("x", endless) << 0;
+        // A head far longer than servers accept, which never ends. Qt reads a head byte by byte in
+        // its own thread and takes the abort only once it caught up: an endless flood there would
+        // hold that thread (see the README), so this one pauses.
+        QTest::newRow("huge header")
+            << HttpScript().floodHead("X-Flood: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n", 256 * 1024).stall()
+            << 0;
+    }
+
+    void cancel_duringAFlood()
+    {
+        QFETCH(HttpScript, script);
+        QFETCH(int, floodPiecesBeforeStop);
+        FakeHttpServer server;
+        server.enqueue(script);
+        QSignalSpy disconnected(&server, &FakeHttpServer::clientDisconnected);
+        CancellationToken stop;
+        QStringList seen;
+        qsizetype seenAtStop = -1;
+        const auto pressStop = [&] {
+            if (!stop.isCancelled()) {
+                seenAtStop = seen.size();
+                stop.cancel();
+            }
+        };
+        if (floodPiecesBeforeStop == 0) {
+            connect(&server, &FakeHttpServer::flooded, this, [&](qint64 total) {
+                if (total >= 256 * 1024)
+                    pressStop();
+            });
+        }
+
+        const auto result = QCoro::waitFor(
+            collect(service().streamChatCompletion(apiKey, server.url("/").toString(), {}, "m", stop),
+                [&](const QString &piece) {
+                    seen << piece;
+                    if (seen.size() == 1 + floodPiecesBeforeStop && floodPiecesBeforeStop > 0)
+                        QTimer::singleShot(0, this, pressStop);
+                    return true;
+                }));
+
+        QVERIFY(stop.isCancelled());
+        QVERIFY2(!result.failed, qPrintable(result.error));
+        // Nothing was parsed after the stop.
+        QCOMPARE(result.pieces.size(), seenAtStop);
+        QVERIFY(seenAtStop >= 1 + floodPiecesBeforeStop || floodPiecesBeforeStop == 0);
+        QVERIFY(disconnected.count() > 0 || disconnected.wait());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOpenAiApiService)

@@ -115,6 +115,8 @@ bool ChatCompletionStreamParser::contentOf(QByteArrayView payload, QString &piec
     case DeltaContentScanner::Result::Unsure:
         break;
     }
+    if (payload.size() > maxFullParseBytes)
+        return false;
     return DeltaContentReader::read(payload, piece);
 }
 

@@ -27,6 +27,10 @@ public:
 
     /// The longest line kept while waiting for its end: memory stays bounded whatever a server sends.
     static constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
+    /// The largest payload the quick scan's doubts are checked on with the full parse, many times
+    /// slower: a larger one that the scan found malformed is skipped, so that no single line keeps
+    /// the caller (and a stop) waiting for long.
+    static constexpr qsizetype maxFullParseBytes = 256 * 1024;
 
     /// Appends one chunk. False when it holds bytes that are not UTF-8; the stream is then broken.
     [[nodiscard]] bool feed(QByteArrayView chunk);
