@@ -16,8 +16,7 @@ Item {
     readonly property bool active: region.effectiveBackdrop !== null && !smoothBackdrop && region.inWindow && sigma > 0
                                    && width > 0 && height > 0
     readonly property alias effectiveBackdrop: region.effectiveBackdrop
-    readonly property bool smoothBackdrop: region.backdropOwner !== null
-                                           && region.backdropOwner.glassBackdropSmooth === true
+    readonly property bool smoothBackdrop: region.backdropSmooth
 
     BackdropRegion {
         id: region
