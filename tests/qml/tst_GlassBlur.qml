@@ -89,18 +89,18 @@ TestCase {
         verify(sharp(grey(image, 298, 248)), "corner: " + grey(image, 298, 248))
     }
 
-    // On a page background the panels share one blurred copy of it: each must show its own part.
-    function test_panelShowsItsPartOfTheSharedBlur() {
+    // On a page background the glows show through a panel unblurred, drawn where they lie.
+    function test_panelShowsThePageBackgroundThrough() {
         AppTheme.mode = AppTheme.Dark
         tryCompare(AppTheme, "darkness", 1)
         stage.visible = false
         page.visible = true
-        tryVerify(() => pageCard.panel.blurActive)
+        verify(!pageCard.panel.blurActive)
         waitForRendering(page)
         wait(100)
         const image = grabImage(page)
-        // The glows change slowly: inside the panel the blurred background is close to the
-        // background just outside it.
+        // The glows change slowly: inside the panel the background is close to the background
+        // just outside it.
         for (const [inside, outside] of [[[64, 100], [56, 100]], [[216, 100], [224, 100]], [[140, 44], [140, 36]],
                                          [[140, 156], [140, 164]]]) {
             for (const channel of ["red", "green", "blue"]) {

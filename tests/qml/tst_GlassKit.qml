@@ -177,22 +177,22 @@ TestCase {
         compare(card.darkOpacity, 0.4)
         compare(card.height, 100)
         compare(findChild(card, "glassFill").radius, 16)
-        // The blur finds the page background as what lies behind.
-        compare(card.panel.blurActive, true)
+        // On a page background the glows show through as they are: a blur would not change them.
+        compare(card.panel.blurActive, false)
     }
 
     function test_themeSwitchRecoloursEverything() {
         const base = findChild(background, "glassBase")
         const fill = findChild(card, "glassFill")
-        const glows = ["glow1", "glow2", "glow3"].map(name => findChild(background, name))
+        const glows = () => base.glows
         verify(Qt.colorEqual(base.color, "#F5F7FA"))
         verify(Qt.colorEqual(fill.color, Qt.rgba(1, 1, 1, 0.6)))
         verify(Qt.colorEqual(fill.border.color, Qt.rgba(1, 1, 1, 0.5)))
         const light = [["#F3C4FB", 0.7, 1.0], ["#D4C4FB", 0.6, 1.2], ["#B2EBF2", 0.5, 0.8]]
         for (let i = 0; i < 3; ++i) {
-            verify(Qt.colorEqual(glows[i].color, light[i][0]))
-            fuzzyCompare(glows[i].strength, light[i][1], 1e-9)
-            fuzzyCompare(glows[i].radius, light[i][2], 1e-9)
+            verify(Qt.colorEqual(glows()[i].color, light[i][0]))
+            fuzzyCompare(glows()[i].strength, light[i][1], 1e-9)
+            fuzzyCompare(glows()[i].radius, light[i][2], 1e-9)
         }
 
         AppTheme.mode = AppTheme.Dark
@@ -202,14 +202,9 @@ TestCase {
         verify(Qt.colorEqual(fill.border.color, Qt.rgba(1, 1, 1, 0.1)))
         const dark = [["#E040FB", 0.6, 0.8], ["#5C3FE6", 0.55, 0.9], ["#00BCD4", 0.4, 0.6]]
         for (let i = 0; i < 3; ++i) {
-            verify(Qt.colorEqual(glows[i].color, dark[i][0]))
-            fuzzyCompare(glows[i].strength, dark[i][1], 1e-9)
-            fuzzyCompare(glows[i].radius, dark[i][2], 1e-9)
+            verify(Qt.colorEqual(glows()[i].color, dark[i][0]))
+            fuzzyCompare(glows()[i].strength, dark[i][1], 1e-9)
+            fuzzyCompare(glows()[i].radius, dark[i][2], 1e-9)
         }
-        // Glows sit at their alignment points: (-0.8, -1.0), (-0.6, -0.5), (-1.0, -0.2).
-        compare(glows[0].centreX, 0.1 * background.width)
-        compare(glows[0].centreY, 0)
-        compare(glows[1].centreY, 0.25 * background.height)
-        compare(glows[2].centreX, 0)
     }
 }

@@ -42,7 +42,9 @@ ListView {
             glide.restart()
         } else {
             glide.stop()
-            contentY = end
+            // Not contentY = end: past the rows laid out so far the view re-estimates their
+            // heights over the following frames, which drew up to twice the frames while streaming.
+            positionViewAtEnd()
         }
     }
 

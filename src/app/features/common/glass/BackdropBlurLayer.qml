@@ -12,8 +12,6 @@ Item {
     property Item source: null
     property rect sourceRect: Qt.rect(0, 0, 0, 0)
     property real sigma: 20
-    // Keep the result until the source changes (a still page background), or redo it every frame.
-    property bool cached: false
 
     // Logical pixels per texel: sigma 20 blurs at a sixth of the resolution, 15 at a fifth, 12 at
     // a quarter, so the blur itself always spans about 3 texels.
@@ -47,6 +45,5 @@ Item {
         radius: layer.kernelRadius
         samples: layer.kernelRadius * 2 + 1
         transparentBorder: false
-        cached: layer.cached
     }
 }

@@ -22,6 +22,8 @@ class BackdropRegion : public QQuickItem {
     /// The ancestor that published the backdrop (null for a `backdrop` set by hand): it may offer
     /// a ready-blurred copy of it (`blurredBackdrop(sigma)`).
     Q_PROPERTY(QQuickItem *backdropOwner READ backdropOwner NOTIFY effectiveBackdropChanged)
+    /// The owner says its backdrop has nothing a blur would change (`glassBackdropSmooth`).
+    Q_PROPERTY(bool backdropSmooth READ backdropSmooth NOTIFY effectiveBackdropChanged)
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
     /// In the backdrop's coordinates.
     Q_PROPERTY(QRectF sourceRect READ sourceRect NOTIFY regionChanged)
@@ -39,6 +41,10 @@ public:
     void setBackdrop(QQuickItem *backdrop);
     [[nodiscard]] QQuickItem *effectiveBackdrop() const { return effective_; }
     [[nodiscard]] QQuickItem *backdropOwner() const { return owner_; }
+    [[nodiscard]] bool backdropSmooth() const
+    {
+        return owner_ && owner_->property("glassBackdropSmooth").toBool();
+    }
     [[nodiscard]] qreal margin() const { return margin_; }
     void setMargin(qreal margin);
     [[nodiscard]] QRectF sourceRect() const { return sourceRect_; }
