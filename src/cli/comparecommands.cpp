@@ -40,7 +40,9 @@ QCoro::Task<Streamed> streamOut(QCoro::AsyncGenerator<QString> pieces, Cancellat
     } catch (...) {
         failure = std::current_exception();
     }
-    console::out(u"\n");
+    // Ends the answer's last line; a side that wrote nothing adds no empty line.
+    if (!result.text.isEmpty())
+        console::out(u"\n");
     if (interrupt.isCancelled()) {
         console::errLine(cancelledMessage());
         result.code = ExitCode::interrupted;

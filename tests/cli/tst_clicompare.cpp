@@ -145,7 +145,7 @@ private Q_SLOTS:
         const CliRun run = home.run({"compare", id});
 
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray("== Original ==\n\n== Optimized ==\nThe sea sings.\n"));
+        QCOMPARE(run.out, QByteArray("== Original ==\n== Optimized ==\nThe sea sings.\n"));
         QVERIFY2(run.err.contains("401") && run.err.contains("Incorrect API key"), run.err.constData());
         QVERIFY(!run.output().contains(plainKey));
     }
