@@ -44,7 +44,8 @@ void TestHistorySearchNotifier::prepareIndexesEveryRecordInSlices()
 
     notifier->prepare();
     notifier->prepare(); // a second call while building starts no second loop
-    QTRY_VERIFY_WITH_TIMEOUT(db.run([](SQLite::Database &sql) { return historysearch::isReady(sql); }), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        db.run([](SQLite::Database &sql) { return historysearch::isReady(sql); }), 60000);
 
     notifier->setQuery(QStringLiteral("lighthouse"));
     // The first page comes at once, the rest right after it.
