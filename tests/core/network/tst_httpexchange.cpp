@@ -5,7 +5,11 @@
 #include "network/httpexchange.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTest>
 
 using namespace quorvel;
@@ -59,6 +63,52 @@ QString authority(const FakeHttpServer &server)
     return server.url().authority();
 }
 
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(QUORVEL_NETWORK_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+
+/// @brief A local https server with a self-signed certificate for "localhost"; every request is
+/// answered with a short body.
+class TlsServer : public QObject {
+public:
+    QSslCertificate certificate {fixture("localhost.pem")};
+    QByteArray negotiated; // the application protocol agreed on the last connection
+
+    TlsServer()
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate);
+        config.setPrivateKey(QSslKey(fixture("localhost.key"), QSsl::Rsa));
+        config.setAllowedNextProtocols({"http/1.1"});
+        server_.setSslConfiguration(config);
+        connect(&server_, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (auto *socket = qobject_cast<QSslSocket *>(server_.nextPendingConnection()))
+                connect(socket, &QSslSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+
+    [[nodiscard]] quint16 port() const { return server_.serverPort(); }
+
+private:
+    void answer(QSslSocket *socket)
+    {
+        const QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+        socket->setProperty("received", received);
+        if (!received.contains("\r\n\r\n"))
+            return;
+        negotiated = socket->sslConfiguration().nextNegotiatedProtocol();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nover TLS ok");
+        socket->disconnectFromHost();
+    }
+
+    QSslServer server_;
+};
+
 } // namespace
 
 class TestHttpExchange : public QObject {
@@ -68,6 +118,8 @@ private slots:
     void requestOnTheWire();
     void headerWithALineBreakIsNotSent();
     void largeBodyArrivesWholeInBoundedSlices();
+    void tlsChecksThePeer_data();
+    void tlsChecksThePeer();
     void brokenResponsesFail_data();
     void brokenResponsesFail();
     void slowEndlessHeadMeetsTheDeadline();
@@ -137,6 +189,50 @@ void TestHttpExchange::largeBodyArrivesWholeInBoundedSlices()
     QVERIFY2(!outcome.failed, qPrintable(outcome.error));
     QVERIFY(outcome.body == body);
     QVERIFY(outcome.largestSlice <= 64 * 1024);
+}
+
+// Certificate checks stay on: only a trusted certificate for the requested name is accepted.
+void TestHttpExchange::tlsChecksThePeer_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("error"); // empty: the answer arrives; {port}: the server's port
+
+    QTest::newRow("trusted, for this name") << true << "localhost" << QString();
+    QTest::newRow("not trusted")
+        << false << "localhost"
+        << "Secure connection to localhost:{port} failed: The certificate is self-signed, "
+           "and untrusted";
+    QTest::newRow("for another name") << true << "127.0.0.1"
+                                      << "Secure connection to 127.0.0.1:{port} failed: The host name did "
+                                         "not match any of the valid hosts for "
+                                         "this certificate";
+}
+
+void TestHttpExchange::tlsChecksThePeer()
+{
+    QFETCH(bool, trusted);
+    QFETCH(QString, host);
+    QFETCH(QString, error);
+    TlsServer server;
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    if (trusted) {
+        QSslConfiguration config = original;
+        config.addCaCertificate(server.certificate);
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(original); });
+
+    const Outcome outcome = awaitTask(
+        fetch(client_, get(QUrl(QStringLiteral("https://%1:%2/v1/models").arg(host).arg(server.port())))));
+
+    if (error.isEmpty()) {
+        QVERIFY2(!outcome.failed, qPrintable(outcome.error));
+        QCOMPARE(outcome.body, QByteArray("over TLS ok"));
+        QCOMPARE(server.negotiated, QByteArray("http/1.1"));
+    } else {
+        QCOMPARE(outcome.error, error.replace(QStringLiteral("{port}"), QString::number(server.port())));
+    }
 }
 
 // Each ends in an error that names the server, after the body bytes that came before; a server
