@@ -159,6 +159,8 @@ void TestHttpResponseParser::responses_data()
                                        << "bad Content-Length" << QByteArray() << 200;
     QTest::newRow("length not a number")
         << head("Content-Length: 1e3\r\n") << "bad Content-Length" << QByteArray() << 200;
+    QTest::newRow("length with letters")
+        << head("Content-Length: 9999999999999999x9\r\n") << "bad Content-Length" << QByteArray() << 200;
     QTest::newRow("length too large")
         << head("Content-Length: 99999999999999999999\r\n") << "bad Content-Length" << QByteArray() << 200;
     QTest::newRow("compressed transfer") << head("Transfer-Encoding: gzip, chunked\r\n")

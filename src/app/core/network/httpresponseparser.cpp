@@ -238,9 +238,10 @@ void HttpResponseParser::onHeadEnd()
                 const QByteArrayView digits = trimmed(item);
                 qint64 number = 0;
                 bool valid = !digits.isEmpty() && digits.size() <= 18;
-                for (const char c : digits) {
-                    valid = valid && c >= '0' && c <= '9';
-                    number = number * 10 + (c - '0');
+                for (qsizetype i = 0; valid && i < digits.size(); ++i) {
+                    valid = digits[i] >= '0' && digits[i] <= '9';
+                    if (valid)
+                        number = number * 10 + (digits[i] - '0');
                 }
                 // Differing lengths leave it open where the body ends.
                 if (!valid || (length && *length != number)) {
