@@ -320,7 +320,7 @@ void TestHttpExchange::hostileServerHoldsUpNoOtherRequest()
     CancellationToken stopSlow;
     auto slow = fetch(client_, get(trickling.url(), stopSlow));
     auto flood = fetch(client_, get(flooding.url()));
-    QVERIFY(trickleStarted.wait());
+    QVERIFY(trickleStarted.count() > 0 || trickleStarted.wait());
 
     const Outcome answer = awaitTask(fetch(client_, get(honest.url())));
 
