@@ -10,6 +10,8 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace quorvel;
@@ -122,6 +124,7 @@ private slots:
     void tlsChecksThePeer();
     void brokenResponsesFail_data();
     void brokenResponsesFail();
+    void closedWithoutAnswer();
     void slowEndlessHeadMeetsTheDeadline();
     void hostileServerHoldsUpNoOtherRequest();
     void redirectsRefused_data();
@@ -262,6 +265,9 @@ void TestHttpExchange::brokenResponsesFail_data()
     QTest::newRow("closed inside a chunk")
         << HttpScript().chunk("abc").raw("5\r\nde").abort() << QByteArray("abcde")
         << "The connection to {host} closed before the response was complete" << false;
+    QTest::newRow("error status, then an endless header")
+        << HttpScript(500, "Internal Server Error").floodHead(longHeaderLine, endless) << QByteArray()
+        << "The response head from {host} is larger than 64 KiB" << true;
     QTest::newRow("error status with an endless body")
         << HttpScript(500, "Internal Server Error").flood("x", endless) << QByteArray()
         << "HTTP 500 Internal Server Error from {host}" << true;
@@ -284,6 +290,27 @@ void TestHttpExchange::brokenResponsesFail()
     QCOMPARE(outcome.error, error.replace(QStringLiteral("{host}"), authority(server)));
     if (clientCloses)
         QVERIFY(closed.count() > 0 || closed.wait());
+}
+
+void TestHttpExchange::closedWithoutAnswer()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, this, [&server] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->write("HTTP/1.1 200 OK\r\nContent-");
+            socket->disconnectFromHost();
+        });
+    });
+
+    const Outcome outcome = awaitTask(
+        fetch(client_, get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())))));
+
+    QVERIFY(outcome.failed);
+    QCOMPARE(outcome.error,
+        QStringLiteral("127.0.0.1:%1 closed the connection without answering").arg(server.serverPort()));
+    QCOMPARE(outcome.status, 0);
 }
 
 // Bytes that keep trickling in do not extend the wait for the head.

@@ -223,6 +223,7 @@ void HttpResponseParser::onHeadEnd()
         state_ = State::StatusLine;
         return;
     }
+    hasHead_ = true;
     if (head_.status == 204 || head_.status == 304) {
         state_ = State::Done;
         return;

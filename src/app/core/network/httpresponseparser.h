@@ -50,7 +50,8 @@ public:
     /// The connection ended: completes a body that runs until the end, fails an unfinished response.
     void close();
 
-    [[nodiscard]] bool hasHead() const { return state_ > State::HeaderLines; }
+    /// The final head arrived whole (what follows it may still fail).
+    [[nodiscard]] bool hasHead() const { return hasHead_; }
     [[nodiscard]] const Head &head() const { return head_; }
     [[nodiscard]] bool isComplete() const { return state_ == State::Done; }
     [[nodiscard]] bool hasFailed() const { return failure_ != Failure::None; }
@@ -91,6 +92,7 @@ private:
     qsizetype headBytes_ = 0;
     qsizetype trailerBytes_ = 0;
     int trailerLines_ = 0;
+    bool hasHead_ = false;
     qint64 remaining_ = 0;
     bool sawCarriageReturn_ = false;
 };
