@@ -81,8 +81,9 @@ public:
     [[nodiscard]] static Handle start(HttpClient &client, HttpRequest request);
 
     /// The next bytes of the response body; empty at the end of the body or after cancellation.
-    /// Throws HttpError on connection failures, time-outs and statuses outside 200–299, after the
-    /// body bytes received before the failure were handed out.
+    /// Throws HttpError on connection failures, time-outs, statuses outside 200–299, a response
+    /// past its limits and a broken body framing, after the body bytes received before the failure
+    /// were handed out.
     [[nodiscard]] ChunkAwaiter nextChunk() { return ChunkAwaiter {this}; }
 
     /// The response's status code; 0 before the head arrived.
