@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -119,7 +118,7 @@ int main(int argc, char **argv)
     const QString url = QStringLiteral("http://127.0.0.1:%1/v1/chat/completions")
                             .arg(QString::fromLatin1(server.readLine().trimmed()));
 
-    const OpenAiApiService service(std::make_shared<QNetworkAccessManager>());
+    const OpenAiApiService service(std::make_shared<HttpClient>());
     ClientRun best;
     for (int i = 0; i < 3; ++i) {
         const ClientRun run = runClient(service, url);

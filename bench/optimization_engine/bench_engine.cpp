@@ -15,7 +15,6 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -227,7 +226,7 @@ QCoro::Task<qsizetype> consume(QCoro::AsyncGenerator<QString> pieces, Stamps &st
 
 Run runClient(const QString &url)
 {
-    const OpenAiApiService service(std::make_shared<QNetworkAccessManager>());
+    const OpenAiApiService service(std::make_shared<HttpClient>());
     Stamps stamps;
     const double cpu = cpuSeconds(RUSAGE_SELF);
     const auto start = Clock::now();

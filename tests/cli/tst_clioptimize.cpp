@@ -197,9 +197,9 @@ private Q_SLOTS:
         QVERIFY(history(home).isEmpty());
     }
 
-    // An answer without text (a model that said nothing, or a broken chunk frame that the HTTP
-    // stack takes for the body's end) is a failure, never an empty success; standard input that
-    // is too long or not UTF-8 is refused before anything is opened.
+    // An answer without text (a model that said nothing) or a broken chunk frame is a failure,
+    // never an empty success; standard input that is too long or not UTF-8 is refused before
+    // anything is opened.
     void emptyAnswersAndBadInputFail_data()
     {
         QTest::addColumn<HttpScript>("script");
@@ -210,7 +210,7 @@ private Q_SLOTS:
                                           << QByteArray() << "The answer was empty; nothing was stored";
         QTest::newRow("chunk size overflows")
             << HttpScript(200).raw("FFFFFFFFFFFFFFFF\r\n" + contentEvent("lost")) << QByteArray()
-            << "The answer was empty; nothing was stored";
+            << "Exception: The response from {host} is not valid HTTP: chunk size too large";
         QTest::newRow("input not UTF-8")
             << answer({"x"}) << QByteArray("caf\xe9 au lait") << "Standard input is not valid UTF-8";
         QTest::newRow("input too long") << answer({"x"}) << QByteArray(16 * 1024 * 1024 + 1, 'a')
@@ -230,7 +230,7 @@ private Q_SLOTS:
                                            : home.run({"optimize", "--config", configId}, input);
 
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(run.err.trimmed()), message);
+        QCOMPARE(QString::fromUtf8(run.err.trimmed()), message.replace("{host}", server_->url().authority()));
         QVERIFY(history(home).isEmpty());
     }
 

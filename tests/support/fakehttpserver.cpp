@@ -90,6 +90,13 @@ HttpScript &HttpScript::floodHead(QByteArray unit, qint64 total)
     return *this;
 }
 
+HttpScript &HttpScript::trickleHead(QByteArray unit, int intervalMs)
+{
+    headEnds_ = false;
+    steps_.append({Step::Trickle, std::move(unit), intervalMs});
+    return *this;
+}
+
 QByteArray contentEvent(const QString &piece)
 {
     const QJsonObject delta {{QStringLiteral("content"), piece}};
@@ -225,6 +232,15 @@ void FakeHttpServer::play(QTcpSocket *socket, const HttpScript &script, qsizetyp
         case HttpScript::Step::Flood:
             flood(socket, script, step);
             return;
+        case HttpScript::Step::Trickle: {
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket, unit = current.bytes] {
+                socket->write(unit);
+                socket->flush();
+            });
+            timer->start(current.milliseconds);
+            return;
+        }
         }
     }
     if (socket->state() != QAbstractSocket::ConnectedState)

@@ -50,6 +50,9 @@ public:
     /// of the body, or as header lines (the head then never ends).
     HttpScript &flood(QByteArray unit, qint64 total);
     HttpScript &floodHead(QByteArray unit, qint64 total);
+    /// Writes `unit` as a header line every `intervalMs`, for as long as the client stays: a head
+    /// that arrives slowly and never ends.
+    HttpScript &trickleHead(QByteArray unit, int intervalMs);
 
     /// An event stream of the given chunks with `pauseMs` between them.
     [[nodiscard]] static HttpScript events(const QList<QByteArray> &chunks, int pauseMs = 0);
@@ -59,7 +62,7 @@ public:
 private:
     friend class FakeHttpServer;
     struct Step {
-        enum Kind { Write, Pause, Stall, Abort, Flood } kind;
+        enum Kind { Write, Pause, Stall, Abort, Flood, Trickle } kind;
         QByteArray bytes;
         int milliseconds = 0;
         qint64 total = 0;

@@ -9,7 +9,6 @@
 #include "versionchecknotifier.h"
 #include "versionrepository.h"
 
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
 
 namespace quorvel {
@@ -59,8 +58,7 @@ QObject *OnboardingTestServices::createVersionCheck(const QString &downloadUrl)
         + downloadUrl.toUtf8() + R"(", "updateMsg": "Faster start-up.\nFixes."}})";
     server_->enqueue(test::HttpScript::json(200, "OK", body));
     launcher_ = std::make_shared<FakeUrlLauncher>();
-    auto repository
-        = std::make_shared<VersionRepository>(std::make_shared<QNetworkAccessManager>(), server_->host());
+    auto repository = std::make_shared<VersionRepository>(std::make_shared<HttpClient>(), server_->host());
     auto useCase = std::make_shared<CheckVersionUseCase>(repository, std::make_shared<FakePackageInfo>());
     versionCheck_ = std::make_unique<VersionCheckNotifier>(useCase, versionBox_, launcher_);
     QQmlEngine::setObjectOwnership(versionCheck_.get(), QQmlEngine::CppOwnership);

@@ -1,21 +1,50 @@
 #include "httpexchange.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <algorithm>
 
 namespace quorvel {
 
 namespace {
 
-// A server's error body is only read for its message; anything beyond this is dropped.
+// A server's error body is only read for its message; past this the request fails at once.
 constexpr qsizetype maxErrorBody = 64 * 1024;
 // Body bytes are handed out in slices of at most this size: buffers stay small and reused even
 // when much arrived at once.
 constexpr qsizetype maxChunk = 64 * 1024;
-// What the reply may hold unread: past it Qt stops reading the socket until the reader catches
-// up, so a server faster than the reader cannot fill the memory.
-constexpr qint64 maxUnread = 1024 * 1024;
+// Decoded body bytes the reader has not taken yet: past this no more is read from the socket until
+// the reader catches up, so a server faster than the reader cannot fill the memory.
+constexpr qsizetype maxPending = 1024 * 1024;
+// What the socket itself may hold unread.
+constexpr qint64 socketBufferSize = 256 * 1024;
+// One read from the socket, and what is read before the event loop gets its turn again (a
+// cancellation then takes effect however fast a server sends).
+constexpr qsizetype readSlice = 64 * 1024;
+constexpr qsizetype readPerTurn = 256 * 1024;
+constexpr int maxRedirects = 5;
+
+bool isSupportedScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool hasLineBreak(const QByteArray &text)
+{
+    return text.contains('\r') || text.contains('\n');
+}
+
+// Headers this client writes itself: the framing and the connection are its business.
+bool isOwnHeader(const QByteArray &name)
+{
+    for (const char *own : {"Host", "Content-Length", "Connection", "Transfer-Encoding"}) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -25,53 +54,113 @@ void HttpExchange::Closer::operator()(HttpExchange *exchange) const
     exchange->deleteLater();
 }
 
-HttpExchange::HttpExchange(HttpRequest request)
-    : request_(std::move(request))
+HttpExchange::HttpExchange(HttpClient &client, HttpRequest request)
+    : client_(&client)
+    , request_(std::move(request))
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &HttpExchange::onDeadline);
+    readBuffer_.resize(readSlice);
 }
 
-HttpExchange::Handle HttpExchange::start(QNetworkAccessManager &network, HttpRequest request)
+HttpExchange::Handle HttpExchange::start(HttpClient &client, HttpRequest request)
 {
-    Handle exchange(new HttpExchange(std::move(request)));
-    exchange->send(network);
+    Handle exchange(new HttpExchange(client, std::move(request)));
+    if (exchange->request_.cancellation.isCancelled()) {
+        exchange->cancelled_ = true;
+        exchange->phase_ = Phase::Done;
+        return exchange;
+    }
+    connect(exchange->request_.cancellation.state(), &CancellationState::cancelled, exchange.get(),
+        &HttpExchange::onCancelled);
+    exchange->connectToServer();
     return exchange;
 }
 
-void HttpExchange::send(QNetworkAccessManager &network)
+void HttpExchange::connectToServer()
 {
-    if (request_.cancellation.isCancelled()) {
-        cancelled_ = true;
-        phase_ = Phase::Done;
-        return;
-    }
-    connect(request_.cancellation.state(), &CancellationState::cancelled, this, &HttpExchange::onCancelled);
-
-    QNetworkRequest networkRequest(request_.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        request_.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                 : QNetworkRequest::ManualRedirectPolicy);
-    for (const auto &[name, value] : std::as_const(request_.headers))
-        networkRequest.setRawHeader(name, value);
-    reply_ = network.sendCustomRequest(networkRequest, request_.method, request_.body);
-    // The request counts as sent once its whole body went out; the client's requestSent() comes
-    // right after the header already.
-    connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-        if (total > 0 && sent >= total)
-            onRequestSent();
-    });
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpExchange::onHead);
-    connect(reply_, &QNetworkReply::readyRead, this, &HttpExchange::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &HttpExchange::onFinished);
-    // Without a body there is nothing to send that the client reports on: the whole wait until
-    // the head counts as waiting for the response.
+    // Without a body there is nothing to send that takes time: the whole wait until the head
+    // counts as waiting for the response.
     if (request_.body.isEmpty()) {
         phase_ = Phase::AwaitingHead;
         arm(request_.timeouts.receive);
     } else {
+        phase_ = Phase::Sending;
         arm(request_.timeouts.send);
     }
+    const QString scheme = request_.url.scheme().toLower();
+    if (!isSupportedScheme(scheme) || request_.url.host().isEmpty()) {
+        fail(HttpError(HttpError::Kind::Connection,
+            QStringLiteral("Request to %1 failed: only http and https addresses with a host are supported")
+                .arg(host())));
+        return;
+    }
+    for (const auto &[name, value] : std::as_const(request_.headers)) {
+        if (hasLineBreak(name) || hasLineBreak(value)) {
+            fail(HttpError(HttpError::Kind::Connection,
+                QStringLiteral("Request to %1 failed: a header holds a line break").arg(host())));
+            return;
+        }
+    }
+    const bool secure = scheme == QLatin1String("https");
+    if (secure && !QSslSocket::supportsSsl()) {
+        fail(HttpError(HttpError::Kind::Connection,
+            QStringLiteral("Secure connection to %1 failed: TLS is not available").arg(host())));
+        return;
+    }
+    QTcpSocket *socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
+    socket_ = socket;
+    socket->setReadBufferSize(socketBufferSize);
+    connect(socket, &QAbstractSocket::readyRead, this, &HttpExchange::readSome);
+    connect(socket, &QAbstractSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::onSocketError);
+    connect(socket, &QAbstractSocket::disconnected, this, [this] {
+        peerClosed_ = true;
+        readSome();
+    });
+    const QString hostName = request_.url.host(QUrl::FullyEncoded);
+    const auto port = static_cast<quint16>(request_.url.port(secure ? 443 : 80));
+    if (secure) {
+        auto *ssl = static_cast<QSslSocket *>(socket);
+        // The default CA store and full peer verification; the host name is checked and sent
+        // for SNI. No HTTP/2: this client speaks HTTP/1.1 only.
+        QSslConfiguration config = ssl->sslConfiguration();
+        config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        config.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
+        ssl->setSslConfiguration(config);
+        connect(ssl, &QSslSocket::encrypted, this, [this] { socket_->write(requestBytes()); });
+        ssl->connectToHostEncrypted(hostName, port);
+    } else {
+        connect(socket, &QAbstractSocket::connected, this, [this] { socket_->write(requestBytes()); });
+        socket->connectToHost(hostName, port);
+    }
+}
+
+QByteArray HttpExchange::requestBytes() const
+{
+    const QUrl &url = request_.url;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray bytes = request_.method + ' ' + target + " HTTP/1.1\r\n";
+    bytes += "Host: " + url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
+    bool userAgent = false;
+    for (const auto &[name, value] : std::as_const(request_.headers)) {
+        if (isOwnHeader(name))
+            continue;
+        userAgent = userAgent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+        bytes += name + ": " + value + "\r\n";
+    }
+    // What the previous client sent: some gateways refuse a request without one.
+    if (!userAgent)
+        bytes += "User-Agent: Mozilla/5.0\r\n";
+    if (!request_.body.isEmpty() || request_.method == "POST" || request_.method == "PUT")
+        bytes += "Content-Length: " + QByteArray::number(request_.body.size()) + "\r\n";
+    // One request per connection: a stream runs long, and nothing is left open afterwards.
+    bytes += "Connection: close\r\n\r\n";
+    return bytes + request_.body;
 }
 
 void HttpExchange::close()
@@ -79,87 +168,177 @@ void HttpExchange::close()
     waiter_ = {};
     deadline_.stop();
     disconnect(request_.cancellation.state(), nullptr, this, nullptr);
-    releaseReply();
+    releaseSocket();
     phase_ = Phase::Done;
-}
-
-bool HttpExchange::bodyAvailable() const
-{
-    return reply_ && phase_ == Phase::Body && reply_->bytesAvailable() > 0;
 }
 
 bool HttpExchange::hasEvent() const
 {
-    return cancelled_ || !pending_.isEmpty() || bodyAvailable() || failure_ || finished_
-        || phase_ == Phase::Done;
+    return cancelled_ || !pending_.isEmpty() || failure_ || finished_ || phase_ == Phase::Done;
 }
 
 QByteArray HttpExchange::takeEvent()
 {
     if (cancelled_)
         return {};
-    if (!pending_.isEmpty())
-        return std::exchange(pending_, {});
-    if (bodyAvailable())
-        return reply_->bytesAvailable() <= maxChunk ? reply_->readAll() : reply_->read(maxChunk);
+    if (!pending_.isEmpty()) {
+        QByteArray slice;
+        if (pending_.size() <= maxChunk) {
+            slice = std::exchange(pending_, {});
+        } else {
+            slice = pending_.first(maxChunk);
+            pending_.remove(0, maxChunk);
+        }
+        // Reading may have paused for this reader.
+        if (socket_ && !readQueued_) {
+            readQueued_ = true;
+            QMetaObject::invokeMethod(this, &HttpExchange::readSome, Qt::QueuedConnection);
+        }
+        return slice;
+    }
     if (failure_)
         throw *failure_;
     return {};
 }
 
-void HttpExchange::onRequestSent()
+void HttpExchange::onBytesWritten()
 {
-    if (phase_ != Phase::Sending)
+    if (phase_ != Phase::Sending || !socket_ || socket_->bytesToWrite() > 0)
         return;
     phase_ = Phase::AwaitingHead;
     arm(request_.timeouts.receive);
 }
 
+void HttpExchange::readSome()
+{
+    readQueued_ = false;
+    QTcpSocket *const socket = socket_;
+    if (!socket || phase_ == Phase::Done)
+        return;
+    bool bodyArrived = false;
+    qsizetype budget = readPerTurn;
+    QByteArray body;
+    while (budget > 0 && pending_.size() < maxPending && socket->bytesAvailable() > 0) {
+        const qint64 count = socket->read(readBuffer_.data(), std::min(readBuffer_.size(), budget));
+        if (count <= 0)
+            break;
+        budget -= count;
+        const bool hadHead = parser_.hasHead();
+        body.clear();
+        parser_.feed(QByteArrayView(readBuffer_.constData(), count), body);
+        if (!hadHead && parser_.hasHead()) {
+            onHead();
+            // A redirect that is followed or refused leaves this connection behind.
+            if (socket_ != socket || phase_ == Phase::Done)
+                return;
+        }
+        if (phase_ == Phase::Body && !body.isEmpty()) {
+            pending_ += body;
+            bodyArrived = true;
+        } else if (phase_ == Phase::ErrorBody) {
+            errorBody_ += body.first(std::min(body.size(), maxErrorBody - errorBody_.size()));
+            if (errorBody_.size() >= maxErrorBody && !parser_.isComplete())
+                break;
+        }
+        if (parser_.isComplete() || parser_.hasFailed())
+            break;
+        if (phase_ == Phase::Body || phase_ == Phase::ErrorBody)
+            arm(request_.timeouts.receive);
+    }
+    if (bodyArrived && client_)
+        emit client_->bodyReceived();
+    if (socket_ != socket)
+        return;
+    const bool errorBodyFull = phase_ == Phase::ErrorBody && errorBody_.size() >= maxErrorBody;
+    if (parser_.isComplete() || parser_.hasFailed() || errorBodyFull) {
+        finish();
+    } else if (socket->bytesAvailable() > 0) {
+        // More is waiting: read it on the next turn, unless the reader has to catch up first.
+        if (pending_.size() < maxPending && !readQueued_) {
+            readQueued_ = true;
+            QMetaObject::invokeMethod(this, &HttpExchange::readSome, Qt::QueuedConnection);
+        }
+    } else if (peerClosed_) {
+        parser_.close();
+        finish();
+        return;
+    }
+    if (bodyArrived)
+        wake();
+}
+
 void HttpExchange::onHead()
 {
-    if (!reply_ || (phase_ != Phase::Sending && phase_ != Phase::AwaitingHead))
-        return;
-    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
-    statusCode_ = status.toInt();
+    statusCode_ = parser_.head().status;
+    if (client_)
+        emit client_->headReceived();
     const bool redirect = statusCode_ >= 300 && statusCode_ < 400;
-    // A redirect that is being followed reports its own head before the final one.
-    if (redirect && request_.followRedirects && !reply_->isFinished())
+    if (redirect && request_.followRedirects && followRedirect())
         return;
     redirected_ = redirect && !request_.followRedirects;
+    if (redirected_) {
+        fail(statusError());
+        return;
+    }
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
-    // Only here, once the reply's network side exists: set earlier, the limit does not reach it.
-    reply_->setReadBufferSize(maxUnread);
     arm(request_.timeouts.receive);
 }
 
-void HttpExchange::onReadyRead()
+bool HttpExchange::followRedirect()
 {
-    onHead();
-    if (phase_ == Phase::ErrorBody) {
-        collectErrorBody();
-        arm(request_.timeouts.receive);
-    } else if (phase_ == Phase::Body) {
-        arm(request_.timeouts.receive);
-        wake();
+    const QByteArray location = parser_.head().value("Location");
+    if (location.isEmpty())
+        return false;
+    const QUrl target = request_.url.resolved(QUrl::fromEncoded(location));
+    const QString scheme = target.scheme().toLower();
+    if (++redirects_ > maxRedirects) {
+        fail(HttpError(HttpError::Kind::Status,
+            QStringLiteral("Request to %1 failed: more than %2 redirects").arg(host()).arg(maxRedirects),
+            statusCode_));
+    } else if (!isSupportedScheme(scheme) || target.host().isEmpty()) {
+        fail(HttpError(HttpError::Kind::Status,
+            QStringLiteral("Request to %1 failed: redirect to an address that is not http or https")
+                .arg(host()),
+            statusCode_));
+    } else if (request_.url.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http")) {
+        fail(HttpError(HttpError::Kind::Status,
+            QStringLiteral("Request to %1 failed: redirect from https to http refused").arg(host()),
+            statusCode_));
+    } else {
+        // 303 asks for a GET; so do 301 and 302 after a POST, as browsers do.
+        if (statusCode_ == 303 || ((statusCode_ == 301 || statusCode_ == 302) && request_.method == "POST")) {
+            request_.method = "GET";
+            request_.body.clear();
+        }
+        // Credentials stay with the origin they were given for.
+        if (target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            != request_.url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)) {
+            request_.headers.removeIf([](const auto &header) {
+                return header.first.compare("Authorization", Qt::CaseInsensitive) == 0
+                    || header.first.compare("Cookie", Qt::CaseInsensitive) == 0;
+            });
+        }
+        releaseSocket();
+        request_.url = target;
+        parser_ = {};
+        statusCode_ = 0;
+        peerClosed_ = false;
+        connectToServer();
     }
+    return true;
 }
 
-void HttpExchange::onFinished()
+void HttpExchange::onSocketError()
 {
-    deadline_.stop();
-    onHead();
-    if (phase_ == Phase::ErrorBody) {
-        collectErrorBody();
-        failure_ = statusError();
-    } else if (reply_->error() != QNetworkReply::NoError) {
-        failure_ = networkError();
-    } else if (phase_ != Phase::Body) {
-        failure_ = HttpError(HttpError::Kind::Response, QStringLiteral("No response stream received"));
+    if (!socket_)
+        return;
+    if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
+        // What is still buffered is read first; the end of the connection may end the body.
+        peerClosed_ = true;
+        readSome();
+        return;
     }
-    finished_ = true;
-    wake();
+    fail(socketError());
 }
 
 void HttpExchange::onDeadline()
@@ -179,20 +358,37 @@ void HttpExchange::onDeadline()
                       .arg(limit, host());
         break;
     }
-    // What already arrived is still handed out before the failure.
-    if (bodyAvailable())
-        pending_ += reply_->readAll();
-    failure_ = HttpError(HttpError::Kind::Timeout, message, statusCode_);
-    finished_ = true;
-    releaseReply();
-    wake();
+    fail(HttpError(HttpError::Kind::Timeout, message, statusCode_));
 }
 
 void HttpExchange::onCancelled()
 {
     cancelled_ = true;
     deadline_.stop();
-    releaseReply();
+    releaseSocket();
+    wake();
+}
+
+void HttpExchange::finish()
+{
+    if (phase_ == Phase::ErrorBody)
+        failure_ = statusError();
+    else if (parser_.hasFailed())
+        failure_ = parserError();
+    deadline_.stop();
+    phase_ = Phase::Done;
+    finished_ = true;
+    releaseSocket();
+    wake();
+}
+
+void HttpExchange::fail(HttpError error)
+{
+    failure_ = std::move(error);
+    deadline_.stop();
+    phase_ = Phase::Done;
+    finished_ = true;
+    releaseSocket();
     wake();
 }
 
@@ -201,25 +397,16 @@ void HttpExchange::arm(std::chrono::milliseconds timeout)
     deadline_.start(timeout);
 }
 
-void HttpExchange::collectErrorBody()
+void HttpExchange::releaseSocket()
 {
-    const qsizetype room = maxErrorBody - errorBody_.size();
-    if (room > 0)
-        errorBody_ += reply_->read(room);
-    reply_->skip(reply_->bytesAvailable());
-}
-
-void HttpExchange::releaseReply()
-{
-    if (!reply_)
+    if (!socket_)
         return;
-    QNetworkReply *reply = reply_;
-    reply_ = nullptr;
-    // Disconnect first: abort() would report itself as an ordinary failure.
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    QTcpSocket *socket = socket_;
+    socket_ = nullptr;
+    // Disconnect first: abort() reports itself through the same signals as a failure.
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void HttpExchange::wake()
@@ -279,11 +466,9 @@ QString HttpExchange::redacted(QString text) const
 HttpError HttpExchange::statusError() const
 {
     QString message = QStringLiteral("HTTP %1").arg(statusCode_);
-    const QString reason = reply_
-        ? QString::fromUtf8(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
-        : QString();
+    const QString reason = QString::fromUtf8(parser_.head().reason);
     if (!reason.isEmpty())
-        message += u' ' + reason;
+        message += u' ' + redacted(reason);
     message += QStringLiteral(" from ") + host();
     if (redirected_)
         return HttpError(
@@ -295,39 +480,65 @@ HttpError HttpExchange::statusError() const
     return HttpError(HttpError::Kind::Status, message, statusCode_);
 }
 
-HttpError HttpExchange::networkError() const
+HttpError HttpExchange::socketError() const
 {
-    const auto code = reply_->error();
     const QString where = host();
     QString message;
-    switch (code) {
-    case QNetworkReply::ConnectionRefusedError:
+    switch (socket_->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
         message = QStringLiteral("Could not connect to %1: connection refused").arg(where);
         break;
-    case QNetworkReply::HostNotFoundError:
+    case QAbstractSocket::HostNotFoundError:
         message = QStringLiteral("Could not find the host %1").arg(where);
         break;
-    case QNetworkReply::RemoteHostClosedError:
-        message = phase_ == Phase::Body
-            ? QStringLiteral("The connection to %1 closed before the response was complete").arg(where)
-            : QStringLiteral("%1 closed the connection without answering").arg(where);
-        break;
-    case QNetworkReply::TimeoutError:
+    case QAbstractSocket::SocketTimeoutError:
         message = QStringLiteral("The connection to %1 timed out").arg(where);
         break;
-    case QNetworkReply::SslHandshakeFailedError:
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
         message = QStringLiteral("Secure connection to %1 failed: %2")
-                      .arg(where, redacted(reply_->errorString()));
+                      .arg(where, redacted(socket_->errorString()));
         break;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case QAbstractSocket::NetworkError:
         message = QStringLiteral("The network is unavailable; could not reach %1").arg(where);
         break;
     default:
-        message = QStringLiteral("Request to %1 failed: %2").arg(where, redacted(reply_->errorString()));
+        message = QStringLiteral("Request to %1 failed: %2").arg(where, redacted(socket_->errorString()));
         break;
     }
     return HttpError(HttpError::Kind::Connection, message, statusCode_);
+}
+
+HttpError HttpExchange::parserError() const
+{
+    const QString where = host();
+    switch (parser_.failure()) {
+    case HttpResponseParser::Failure::HeadTooLarge:
+        return HttpError(HttpError::Kind::Response,
+            QStringLiteral("The response head from %1 is larger than %2 KiB")
+                .arg(where)
+                .arg(HttpResponseParser::maxHeadBytes / 1024),
+            statusCode_);
+    case HttpResponseParser::Failure::TooManyHeaders:
+        return HttpError(HttpError::Kind::Response,
+            QStringLiteral("The response head from %1 has more than %2 header lines")
+                .arg(where)
+                .arg(HttpResponseParser::maxHeaderLines),
+            statusCode_);
+    case HttpResponseParser::Failure::Malformed:
+        return HttpError(HttpError::Kind::Response,
+            QStringLiteral("The response from %1 is not valid HTTP: %2").arg(where, parser_.detail()),
+            statusCode_);
+    case HttpResponseParser::Failure::Truncated:
+    case HttpResponseParser::Failure::None:
+        break;
+    }
+    return HttpError(HttpError::Kind::Connection,
+        parser_.hasHead()
+            ? QStringLiteral("The connection to %1 closed before the response was complete").arg(where)
+            : QStringLiteral("%1 closed the connection without answering").arg(where),
+        statusCode_);
 }
 
 } // namespace quorvel

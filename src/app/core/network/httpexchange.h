@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cancellationtoken.h"
+#include "httpclient.h"
 #include "httperror.h"
+#include "httpresponseparser.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,8 +17,7 @@
 #include <optional>
 #include <utility>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 
 namespace quorvel {
 
@@ -44,12 +45,15 @@ struct HttpRequest {
     CancellationToken cancellation;
 };
 
-/// @brief One HTTP request whose response body is read chunk by chunk from a coroutine.
+/// @brief One HTTP/1.1 request on a connection of its own, whose response body is read chunk by
+/// chunk from a coroutine.
 ///
-/// It owns the reply, enforces the time-outs with its own timer (the reply's transfer time-out
-/// cannot be told apart from an abort), turns a status outside 200–299 into an HttpError that
-/// carries the server's error message, and closes the connection at once on cancellation.
-/// The coroutine is resumed from the event loop only, never from inside a reply's signal.
+/// It owns the socket (TLS with full certificate checks for https), enforces the time-outs with its
+/// own timer, bounds what a server can make it hold (HttpResponseParser, and a reader that stops
+/// reading while the coroutine has not caught up), turns a status outside 200–299 into an
+/// HttpError that carries the server's error message, fails on any framing error, and closes the
+/// connection at once on cancellation. The coroutine is resumed from the event loop only, never
+/// from inside a socket's signal.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
@@ -74,11 +78,12 @@ public:
     };
 
     /// Sends the request (nothing is sent when the token is already cancelled).
-    [[nodiscard]] static Handle start(QNetworkAccessManager &network, HttpRequest request);
+    [[nodiscard]] static Handle start(HttpClient &client, HttpRequest request);
 
     /// The next bytes of the response body; empty at the end of the body or after cancellation.
-    /// Throws HttpError on connection failures, time-outs and statuses outside 200–299, after the
-    /// body bytes received before the failure were handed out.
+    /// Throws HttpError on connection failures, time-outs, statuses outside 200–299, a response
+    /// past its limits and a broken body framing, after the body bytes received before the failure
+    /// were handed out.
     [[nodiscard]] ChunkAwaiter nextChunk() { return ChunkAwaiter {this}; }
 
     /// The response's status code; 0 before the head arrived.
@@ -91,23 +96,27 @@ public:
 private:
     enum class Phase { Sending, AwaitingHead, Body, ErrorBody, Done };
 
-    explicit HttpExchange(HttpRequest request);
-    void send(QNetworkAccessManager &network);
+    HttpExchange(HttpClient &client, HttpRequest request);
+    void connectToServer();
+    [[nodiscard]] QByteArray requestBytes() const;
 
     [[nodiscard]] bool hasEvent() const;
     [[nodiscard]] QByteArray takeEvent();
-    [[nodiscard]] bool bodyAvailable() const;
 
-    void onRequestSent();
-    void onHead();
+    void onBytesWritten();
     void onReadyRead();
-    void onFinished();
+    void readSome();
+    void onHead();
+    void onSocketError();
     void onDeadline();
     void onCancelled();
 
+    /// Follows the redirect of the current head; false when it is not one to follow.
+    bool followRedirect();
+    void fail(HttpError error);
+    void finish();
     void arm(std::chrono::milliseconds timeout);
-    void collectErrorBody();
-    void releaseReply();
+    void releaseSocket();
     void wake();
     void resumeWaiter();
 
@@ -116,14 +125,21 @@ private:
     static constexpr qsizetype minimumMaskedKeyLength = 8;
     [[nodiscard]] QString redacted(QString text) const;
     [[nodiscard]] HttpError statusError() const;
-    [[nodiscard]] HttpError networkError() const;
+    [[nodiscard]] HttpError socketError() const;
+    [[nodiscard]] HttpError parserError() const;
 
+    QPointer<HttpClient> client_;
     HttpRequest request_;
-    QPointer<QNetworkReply> reply_;
+    QPointer<QTcpSocket> socket_;
+    HttpResponseParser parser_;
     QTimer deadline_;
     Phase phase_ = Phase::Sending;
     int statusCode_ = 0;
+    int redirects_ = 0;
     bool redirected_ = false;
+    bool peerClosed_ = false;
+    bool readQueued_ = false;
+    QByteArray readBuffer_;
     QByteArray pending_;
     QByteArray errorBody_;
     std::optional<HttpError> failure_;

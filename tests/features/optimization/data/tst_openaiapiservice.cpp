@@ -3,7 +3,6 @@
 #include "openaiapiservice.h"
 
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -65,7 +64,7 @@ class TestOpenAiApiService : public QObject {
     Q_OBJECT
 
 private:
-    std::shared_ptr<QNetworkAccessManager> network_ = std::make_shared<QNetworkAccessManager>();
+    std::shared_ptr<HttpClient> network_ = std::make_shared<HttpClient>();
 
     OpenAiApiService service(HttpTimeouts timeouts = {}) const
     {
@@ -413,9 +412,7 @@ private slots:
         QTest::newRow("long malformed lines")
             << HttpScript::events({sseEvent("first")}).flood(malformed + sseEvent("more"), endless) << 5;
         QTest::newRow("no line break") << HttpScript::events({sseEvent("first")}).flood("x", endless) << 0;
-        // A head far longer than servers accept, which never ends. Qt reads a head byte by byte in
-        // its own thread and takes the abort only once it caught up: an endless flood there would
-        // hold that thread (see the README), so this one pauses.
+        // A head far longer than servers accept, stopped as it arrives.
         QTest::newRow("huge header")
             << HttpScript().floodHead("X-Flood: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n", 256 * 1024).stall()
             << 0;

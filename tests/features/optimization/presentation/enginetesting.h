@@ -5,11 +5,10 @@
 #include "databasetesting.h"
 #include "fakehttpserver.h"
 #include "fakeoptimizationclock.h"
+#include "network/networkproviders.h"
 #include "optimizationproviders.h"
 #include "settingskeys.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,24 +55,21 @@ inline test::HttpScript answer(const QList<QByteArray> &pieces)
 
 /// @brief The network client with a hook on each response head and each arrival of body bytes
 /// (run before the client itself sees them).
-class ObservedNetwork : public QNetworkAccessManager {
+class ObservedNetwork : public HttpClient {
 public:
     std::function<void()> onHead;
     std::function<void()> onBytes;
 
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    ObservedNetwork()
     {
-        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
-        connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+        connect(this, &HttpClient::headReceived, this, [this] {
             if (onHead)
                 onHead();
         });
-        connect(reply, &QIODevice::readyRead, reply, [this] {
+        connect(this, &HttpClient::bodyReceived, this, [this] {
             if (onBytes)
                 onBytes();
         });
-        return reply;
     }
 };
 
@@ -137,7 +133,7 @@ struct EngineFixture {
             overrideWithValue(
                 aesCryptoServiceProvider, std::make_shared<AesCryptoService>(test::testKeyText)),
             overrideWithValue(settingsBoxProvider, settingsBox),
-            overrideWithValue<QNetworkAccessManager>(networkAccessManagerProvider, network),
+            overrideWithValue<HttpClient>(httpClientProvider, network),
         });
     }
 

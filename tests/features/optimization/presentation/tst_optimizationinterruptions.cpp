@@ -51,6 +51,11 @@ void TestOptimizationInterruptions::failuresEndInError_data()
         << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
         << "Exception: The connection to {host} closed before the response was complete"
         << "ab";
+    QTest::newRow("broken chunk frame mid-stream")
+        << Setup::Ready
+        << test::HttpScript::events({roleEvent, contentEvent("a")}).raw("FFFFFFFFFFFFFFFF\r\n").stall()
+        << "Exception: The response from {host} is not valid HTTP: chunk size too large"
+        << "a";
 }
 
 void TestOptimizationInterruptions::failuresEndInError()

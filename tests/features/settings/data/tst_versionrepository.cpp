@@ -55,13 +55,13 @@ private:
     }
 
     std::unique_ptr<FakeHttpServer> server_;
-    std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<HttpClient> network_;
 };
 
 void TestVersionRepository::init()
 {
     server_ = std::make_unique<FakeHttpServer>();
-    network_ = std::make_shared<QNetworkAccessManager>();
+    network_ = std::make_shared<HttpClient>();
 }
 
 void TestVersionRepository::readsTheEntryOfA200Answer()

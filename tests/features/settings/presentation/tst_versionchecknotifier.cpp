@@ -85,8 +85,7 @@ void TestVersionCheckNotifier::cleanup()
 
 std::unique_ptr<VersionCheckNotifier> TestVersionCheckNotifier::notifier()
 {
-    auto repository
-        = std::make_shared<VersionRepository>(std::make_shared<QNetworkAccessManager>(), server_->host());
+    auto repository = std::make_shared<VersionRepository>(std::make_shared<HttpClient>(), server_->host());
     auto packageInfo = std::make_shared<FakePackageInfo>(); // build 215
     auto result = std::make_unique<VersionCheckNotifier>(
         std::make_shared<CheckVersionUseCase>(repository, packageInfo), box_, launcher_,

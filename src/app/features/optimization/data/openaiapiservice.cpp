@@ -20,8 +20,7 @@ QByteArray requestBody(const QString &model, const QList<ChatMessage> &messages)
 }
 
 // Runs on its own copies so the sequence does not depend on the service staying alive.
-QCoro::AsyncGenerator<QString> streamPieces(
-    std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
+QCoro::AsyncGenerator<QString> streamPieces(std::shared_ptr<HttpClient> network, HttpRequest request)
 {
     const QString host = request.url.host();
     const auto exchange = HttpExchange::start(*network, std::move(request));
@@ -54,7 +53,7 @@ QCoro::AsyncGenerator<QString> streamPieces(
 
 } // namespace
 
-OpenAiApiService::OpenAiApiService(std::shared_ptr<QNetworkAccessManager> network, HttpTimeouts timeouts)
+OpenAiApiService::OpenAiApiService(std::shared_ptr<HttpClient> network, HttpTimeouts timeouts)
     : network_(std::move(network))
     , timeouts_(timeouts)
 { }

@@ -10,8 +10,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace quorvel {
 
 /// @brief Sends chat-completion requests to an OpenAI-compatible endpoint and streams the answer.
@@ -33,7 +31,7 @@ namespace quorvel {
 /// await that would have produced the next piece, after all earlier pieces were handed out.
 class OpenAiApiService {
 public:
-    explicit OpenAiApiService(std::shared_ptr<QNetworkAccessManager> network, HttpTimeouts timeouts = {});
+    explicit OpenAiApiService(std::shared_ptr<HttpClient> network, HttpTimeouts timeouts = {});
 
     /// POSTs `{"model", "messages", "stream": true}` to `url` (trailing "/" removed, nothing appended).
     [[nodiscard]] QCoro::AsyncGenerator<QString> streamChatCompletion(QString apiKey, QString url,
@@ -42,11 +40,11 @@ public:
     [[nodiscard]] HttpTimeouts timeouts() const { return timeouts_; }
 
 private:
-    std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<HttpClient> network_;
     HttpTimeouts timeouts_;
 };
 
 inline const Provider<OpenAiApiService> openAiApiServiceProvider {"openAiApiServiceProvider",
-    [](Ref &ref) { return std::make_shared<OpenAiApiService>(ref.read(networkAccessManagerProvider)); }};
+    [](Ref &ref) { return std::make_shared<OpenAiApiService>(ref.read(httpClientProvider)); }};
 
 } // namespace quorvel

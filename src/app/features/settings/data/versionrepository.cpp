@@ -5,7 +5,7 @@
 namespace quorvel {
 
 VersionRepository::VersionRepository(
-    std::shared_ptr<QNetworkAccessManager> network, QString updateServer, HttpTimeouts timeouts)
+    std::shared_ptr<HttpClient> network, QString updateServer, HttpTimeouts timeouts)
     : network_(std::move(network))
     , updateServer_(std::move(updateServer))
     , timeouts_(timeouts)
@@ -30,7 +30,7 @@ QCoro::Task<std::optional<QuorvelVersion>> VersionRepository::fetchLatestVersion
 }
 
 QCoro::Task<std::optional<QuorvelVersion>> VersionRepository::fetch(
-    std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
+    std::shared_ptr<HttpClient> network, HttpRequest request)
 {
     QByteArray body;
     int status = 0;

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace quorvel {
 
 /// @brief Asks the update server which build is the newest: GET "<server>/api/version".
@@ -20,8 +18,8 @@ public:
     static constexpr HttpTimeouts defaultTimeouts {std::chrono::seconds(10), std::chrono::seconds(10)};
 
     /// `updateServer` is scheme and authority, e.g. "https://update.example.com".
-    VersionRepository(std::shared_ptr<QNetworkAccessManager> network, QString updateServer,
-        HttpTimeouts timeouts = defaultTimeouts);
+    VersionRepository(
+        std::shared_ptr<HttpClient> network, QString updateServer, HttpTimeouts timeouts = defaultTimeouts);
 
     /// The server's entry, or none on any failure: no connection, a time-out, a status other than
     /// 200, an empty body or a body without the expected form.
@@ -31,9 +29,9 @@ public:
 
 private:
     static QCoro::Task<std::optional<QuorvelVersion>> fetch(
-        std::shared_ptr<QNetworkAccessManager> network, HttpRequest request);
+        std::shared_ptr<HttpClient> network, HttpRequest request);
 
-    std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<HttpClient> network_;
     QString updateServer_;
     HttpTimeouts timeouts_;
 };

@@ -15,7 +15,7 @@ namespace quorvel {
 inline const Provider<VersionRepository> versionRepositoryProvider {
     "versionRepositoryProvider", [](Ref &ref) {
         return std::make_shared<VersionRepository>(
-            ref.read(networkAccessManagerProvider), ref.read(installationSettingsProvider)->updateServer);
+            ref.read(httpClientProvider), ref.read(installationSettingsProvider)->updateServer);
     }};
 
 inline const Provider<CheckVersionUseCase> checkVersionUseCaseProvider {

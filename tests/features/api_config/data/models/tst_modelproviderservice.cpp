@@ -2,7 +2,6 @@
 #include "modelproviderservice.h"
 
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 using namespace quorvel;
@@ -37,7 +36,7 @@ class TestModelProviderService : public QObject {
     Q_OBJECT
 
 private:
-    std::shared_ptr<QNetworkAccessManager> network_ = std::make_shared<QNetworkAccessManager>();
+    std::shared_ptr<HttpClient> network_ = std::make_shared<HttpClient>();
 
     FetchResult run(const FakeHttpServer &server, const QString &apiKey = QStringLiteral("key-1"))
     {

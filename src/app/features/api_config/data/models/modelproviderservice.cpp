@@ -19,7 +19,7 @@ QString textOf(const nlohmann::json &object, const char *key)
     return QString::fromStdString(found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-QCoro::Task<QList<ModelInfo>> fetch(std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
+QCoro::Task<QList<ModelInfo>> fetch(std::shared_ptr<HttpClient> network, HttpRequest request)
 {
     const auto exchange = HttpExchange::start(*network, std::move(request));
     QByteArray body;
@@ -37,7 +37,7 @@ QCoro::Task<QList<ModelInfo>> fetch(std::shared_ptr<QNetworkAccessManager> netwo
 } // namespace
 
 ModelProviderService::ModelProviderService(
-    std::shared_ptr<QNetworkAccessManager> network, InstallationSettings settings, HttpTimeouts timeouts)
+    std::shared_ptr<HttpClient> network, InstallationSettings settings, HttpTimeouts timeouts)
     : network_(std::move(network))
     , settings_(std::move(settings))
     , timeouts_(timeouts)

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace quorvel {
 
 /// @brief Fetches a provider's model list with the user's API key.
@@ -20,7 +18,7 @@ class ModelProviderService {
 public:
     static constexpr HttpTimeouts defaultTimeouts {std::chrono::seconds(10), std::chrono::seconds(15)};
 
-    ModelProviderService(std::shared_ptr<QNetworkAccessManager> network, InstallationSettings settings,
+    ModelProviderService(std::shared_ptr<HttpClient> network, InstallationSettings settings,
         HttpTimeouts timeouts = defaultTimeouts);
 
     /// GET `modelsUrl` with a Bearer key; the models with a non-empty id, sorted by id (UTF-16 code
@@ -32,7 +30,7 @@ public:
     [[nodiscard]] static QList<ModelInfo> parseModels(const QByteArray &body);
 
 private:
-    std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<HttpClient> network_;
     InstallationSettings settings_;
     HttpTimeouts timeouts_;
 };
@@ -41,7 +39,7 @@ private:
 inline const Provider<ModelProviderService> modelProviderServiceProvider {
     "modelProviderServiceProvider", [](Ref &ref) {
         return std::make_shared<ModelProviderService>(
-            ref.read(networkAccessManagerProvider), *ref.read(installationSettingsProvider));
+            ref.read(httpClientProvider), *ref.read(installationSettingsProvider));
     }};
 
 } // namespace quorvel

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QUuid>
@@ -44,7 +43,7 @@ QByteArray testBody(const QString &model)
 }
 
 // Reads the whole answer; the status is known once the body ended.
-QCoro::Task<int> post(std::shared_ptr<QNetworkAccessManager> network, HttpRequest request)
+QCoro::Task<int> post(std::shared_ptr<HttpClient> network, HttpRequest request)
 {
     const auto exchange = HttpExchange::start(*network, std::move(request));
     for (;;) {
@@ -59,7 +58,7 @@ QCoro::Task<int> post(std::shared_ptr<QNetworkAccessManager> network, HttpReques
 
 ApiConfigFormController::ApiConfigFormController(QObject *parent)
     : QObject(parent)
-    , network_(std::make_shared<QNetworkAccessManager>())
+    , network_(std::make_shared<HttpClient>())
 { }
 
 ApiConfigFormController::~ApiConfigFormController() = default;
@@ -300,7 +299,7 @@ QCoro::Task<> ApiConfigFormController::runTest(
     request.timeouts = {testTimeout, testTimeout};
     request.secret = key;
     // A fresh client with default settings for every test.
-    const auto network = std::make_shared<QNetworkAccessManager>();
+    const auto network = std::make_shared<HttpClient>();
     int status = 0;
     QString failure;
     try {

@@ -15,11 +15,10 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace quorvel {
 
 class ApiConfigListNotifier;
+class HttpClient;
 class ApiConfigUseCases;
 class ModelProviderService;
 
@@ -136,7 +135,7 @@ private:
     std::shared_ptr<ApiConfigListNotifier> list_;
     std::shared_ptr<const InstallationSettings> settings_;
     // The form's own HTTP client, as a fresh one with default settings.
-    std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<HttpClient> network_;
     std::shared_ptr<ModelProviderService> models_;
 };
 
