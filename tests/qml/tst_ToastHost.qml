@@ -222,6 +222,24 @@ TestCase {
         tryVerify(() => content.countdown > frozen + 0.05)
     }
 
+    // Each move of the fill redraws the whole window: over its 2.5 s it moves in steps, about 30
+    // times a second however often the display refreshes, and still ends at the full width.
+    function test_fillMovesInStepsAtMostThirtyTimesASecond() {
+        controller.showSuccess("Steps")
+        const content = host.overlay.entering.content
+        const fill = findChild(content, "toastCountdownFill").children[0]
+        const widths = []
+        const record = () => widths.push(fill.reach)
+        fill.reachChanged.connect(record)
+        tryCompare(content, "countdown", 1, 5000)
+        fill.reachChanged.disconnect(record)
+        verify(widths.length >= 20, "the fill moved only " + widths.length + " times")
+        verify(widths.length <= 2.5 * 30 + 5, "the fill moved " + widths.length + " times")
+        compare(widths[widths.length - 1], findChild(content, "toastCountdownFill").width)
+        for (let i = 1; i < widths.length; ++i)
+            verify(widths[i] > widths[i - 1], "the fill only grows")
+    }
+
     function test_lineLimit_data() {
         return [{
                     "tag": "with an action: 3 lines",

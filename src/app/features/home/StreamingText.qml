@@ -17,6 +17,12 @@ ListView {
     objectName: "streamingText"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // A list view keeps a current row and an (empty) highlight that glides after it at 400 px/s;
+    // the first row's estimated place moves while the text scrolls, and that glide alone drew a
+    // frame per display refresh. Nothing here is current.
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
+    keyNavigationEnabled: false
     model: StreamingTextModel {
         id: rows
         minimumInterval: 50

@@ -30,6 +30,7 @@ Item {
     readonly property bool showsFill: !exiting && !isProgress && countdown > 0
     readonly property alias shownProgress: progressController.value
     readonly property alias messageItem: message
+    readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
 
     implicitHeight: Math.max(48, column.implicitHeight + 24)
     objectName: "toastContent"
@@ -103,7 +104,11 @@ Item {
         // reaches out to the left, where the box's own curve cuts it.
         Rectangle {
             id: fill
-            readonly property real reach: fillLayer.width * toast.countdown
+            // Each move of the fill redraws the whole window: it moves in steps of at least a
+            // device pixel and at most about 30 times a second, which still reads as a glide.
+            readonly property real step: Math.max(1 / toast.pixelRatio,
+                                                  fillLayer.width * 33 / Math.max(1, countdownController.duration))
+            readonly property real reach: Math.min(fillLayer.width, Math.round(fillLayer.width * toast.countdown / step) * step)
             x: reach - width
             width: Math.max(reach, 2 * box.radius)
             height: fillLayer.height
