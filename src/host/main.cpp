@@ -34,8 +34,6 @@ int main(int argc, char *argv[])
 
     quorvel::PlatformRegistry registry;
     quorvel::registerPlatformServices(registry);
-    // Started before the view: the bootstrap's disk work runs while the view is built.
-    quorvel::AppScope *scope = quorvel::createApplicationScope(std::move(registry), nullptr);
 
     QQuickView view;
     view.setTitle(QStringLiteral("Quorvel"));
@@ -45,7 +43,7 @@ int main(int argc, char *argv[])
     view.setGeometry(10, 10, 1280, 720);
     platform.prepareWindow(view);
 
-    if (!quorvel::startApplication(view, platform.entryArguments(), scope)) {
+    if (!quorvel::startApplication(view, platform.entryArguments(), std::move(registry))) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;
     }

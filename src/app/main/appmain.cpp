@@ -109,7 +109,6 @@ AppScope *createApplicationScope(PlatformRegistry registry, QObject *parent)
     auto rootScope = new AppScope(std::move(root), parent);
     // The pending bootstrap goes to the init state holder through the root scope.
     auto pending = startBootstrap(AppBootstrapper::servicesFrom(rootScope->container()));
-    sessiontrace::mark("bootstrap-started");
     auto nested = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride> {overrideWithValue(bootstrapResultFutureProvider,
             std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
@@ -142,22 +141,16 @@ void setApplicationScope(QQmlEngine &engine, AppScope *scope)
 
 bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRegistry registry)
 {
-    return startApplication(view, arguments, createApplicationScope(std::move(registry), nullptr));
-}
-
-bool startApplication(QQuickView &view, const QStringList &arguments, AppScope *scope)
-{
     Q_UNUSED(arguments)
     sessiontrace::mark("start-application");
     sessiontrace::watch(view);
-    // The scope lives under its root scope (createApplicationScope): the view owns that one.
-    if (QObject *root = scope->parent())
-        root->setParent(&view);
+    AppScope *scope = createApplicationScope(std::move(registry), &view);
     QObject::connect(
         scope->initNotifier(), &AppInitNotifier::stateChanged, &view, [notifier = scope->initNotifier()] {
             if (notifier->status() == AppInitNotifier::Status::Ready && notifier->hasResult())
                 sessiontrace::mark("bootstrap-ready");
         });
+    sessiontrace::mark("bootstrap-started");
     prepareQmlEngine(*view.engine());
     sessiontrace::mark("engine-prepared");
     setApplicationScope(*view.engine(), scope);

@@ -48,8 +48,4 @@ QUORVEL_APP_EXPORT void setApplicationScope(QQmlEngine &engine, AppScope *scope)
 QUORVEL_APP_EXPORT bool startApplication(
     QQuickView &view, const QStringList &arguments, PlatformRegistry registry);
 
-/// The same with a scope from createApplicationScope (parent null), made before the view so that
-/// the bootstrap's disk work runs while the view is built; the view takes the scope over.
-QUORVEL_APP_EXPORT bool startApplication(QQuickView &view, const QStringList &arguments, AppScope *scope);
-
 } // namespace quorvel
