@@ -8,7 +8,8 @@
 namespace quorvel {
 
 /// @brief A page background: a solid `color` and soft radial glows over it, painted once into an
-/// opaque picture (again only when a colour, a glow or the size changes).
+/// opaque picture at a quarter of the item's resolution and stretched smoothly (painted again only
+/// when a colour, a glow or the size changes: every frame of a theme change or a resize).
 ///
 /// Each glow is a map {color, strength, radius, alignX, alignY}: `color` at `strength` in the
 /// centre, fading to transparent at `radius` x the shorter side; the centre in alignment
