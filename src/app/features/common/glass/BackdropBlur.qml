@@ -26,39 +26,46 @@ Item {
         margin: Math.ceil(blur.sigma * 3)
     }
 
-    // The neighbourhood blurred, then this panel's part of it.
-    BackdropBlurLayer {
-        id: own
-        source: blur.active ? region.effectiveBackdrop : null
-        sourceRect: region.sourceRect
-        sigma: blur.sigma
-    }
-
-    ShaderEffectSource {
-        id: ownPart
-        visible: false
-        live: true
-        sourceItem: blur.active ? own.output : null
-        sourceRect: Qt.rect(region.innerRect.x / own.downsample, region.innerRect.y / own.downsample,
-                            region.innerRect.width / own.downsample, region.innerRect.height / own.downsample)
-        width: blur.width
-        height: blur.height
-        smooth: true
-    }
-
-    Rectangle {
-        id: shape
-        visible: false
+    // Built only while it blurs: over a page background it never does, and its effects would
+    // cost objects and shader compiles at start-up for nothing.
+    Loader {
         anchors.fill: parent
-        radius: blur.radius
-        antialiasing: true
-    }
+        active: blur.active
+        sourceComponent: Item {
+            // The neighbourhood blurred, then this panel's part of it.
+            BackdropBlurLayer {
+                id: own
+                source: region.effectiveBackdrop
+                sourceRect: region.sourceRect
+                sigma: blur.sigma
+            }
 
-    OpacityMask {
-        objectName: "backdropBlurMask"
-        anchors.fill: parent
-        visible: blur.active
-        source: blur.active ? ownPart : null
-        maskSource: shape
+            ShaderEffectSource {
+                id: ownPart
+                visible: false
+                live: true
+                sourceItem: own.output
+                sourceRect: Qt.rect(region.innerRect.x / own.downsample, region.innerRect.y / own.downsample,
+                                    region.innerRect.width / own.downsample, region.innerRect.height / own.downsample)
+                width: blur.width
+                height: blur.height
+                smooth: true
+            }
+
+            Rectangle {
+                id: shape
+                visible: false
+                anchors.fill: parent
+                radius: blur.radius
+                antialiasing: true
+            }
+
+            OpacityMask {
+                objectName: "backdropBlurMask"
+                anchors.fill: parent
+                source: ownPart
+                maskSource: shape
+            }
+        }
     }
 }
