@@ -174,7 +174,7 @@ void HttpExchange::close()
 
 bool HttpExchange::hasEvent() const
 {
-    return cancelled_ || !pending_.isEmpty() || failure_ || finished_ || phase_ == Phase::Done;
+    return cancelled_ || !pending_.isEmpty() || failure_ || phase_ == Phase::Done;
 }
 
 QByteArray HttpExchange::takeEvent()
@@ -364,9 +364,7 @@ void HttpExchange::onDeadline()
 void HttpExchange::onCancelled()
 {
     cancelled_ = true;
-    deadline_.stop();
-    releaseSocket();
-    wake();
+    end();
 }
 
 void HttpExchange::finish()
@@ -375,19 +373,19 @@ void HttpExchange::finish()
         failure_ = statusError();
     else if (parser_.hasFailed())
         failure_ = parserError();
-    deadline_.stop();
-    phase_ = Phase::Done;
-    finished_ = true;
-    releaseSocket();
-    wake();
+    end();
 }
 
 void HttpExchange::fail(HttpError error)
 {
     failure_ = std::move(error);
+    end();
+}
+
+void HttpExchange::end()
+{
     deadline_.stop();
     phase_ = Phase::Done;
-    finished_ = true;
     releaseSocket();
     wake();
 }

@@ -115,6 +115,8 @@ private:
     bool followRedirect();
     void fail(HttpError error);
     void finish();
+    /// Stops the deadline and the connection and wakes the reader: nothing more arrives.
+    void end();
     void arm(std::chrono::milliseconds timeout);
     void releaseSocket();
     void wake();
@@ -143,7 +145,6 @@ private:
     QByteArray pending_;
     QByteArray errorBody_;
     std::optional<HttpError> failure_;
-    bool finished_ = false;
     bool cancelled_ = false;
     bool wakeQueued_ = false;
     std::coroutine_handle<> waiter_;

@@ -85,25 +85,31 @@ HttpResponseParser::Line HttpResponseParser::takeLine(QByteArrayView data, qsize
     return end < 0 ? Line::Partial : Line::Whole;
 }
 
-qsizetype HttpResponseParser::step(QByteArrayView data, QByteArray &body)
+qsizetype HttpResponseParser::lineStep(QByteArrayView data, qsizetype limit,
+    void (HttpResponseParser::*onWhole)(), Failure tooLong, QString detail)
 {
     qsizetype used = 0;
+    switch (takeLine(data, used, limit)) {
+    case Line::Partial:
+        break;
+    case Line::TooLong:
+        fail(tooLong, std::move(detail));
+        break;
+    case Line::Whole:
+        (this->*onWhole)();
+        line_.clear();
+        break;
+    }
+    return used;
+}
+
+qsizetype HttpResponseParser::step(QByteArrayView data, QByteArray &body)
+{
     switch (state_) {
     case State::StatusLine:
     case State::HeaderLines:
-        switch (takeLine(data, used, maxHeadBytes - headBytes_)) {
-        case Line::Partial:
-            break;
-        case Line::TooLong:
-            fail(Failure::HeadTooLarge);
-            break;
-        case Line::Whole:
-            headBytes_ += line_.size() + 1;
-            onHeadLine();
-            line_.clear();
-            break;
-        }
-        return used;
+        return lineStep(
+            data, maxHeadBytes - headBytes_, &HttpResponseParser::onHeadLine, Failure::HeadTooLarge);
     case State::FixedBody:
     case State::BodyUntilClose:
     case State::ChunkData: {
@@ -132,32 +138,11 @@ qsizetype HttpResponseParser::step(QByteArrayView data, QByteArray &body)
         return 1;
     }
     case State::ChunkSize:
-        switch (takeLine(data, used, maxChunkLineBytes)) {
-        case Line::Partial:
-            break;
-        case Line::TooLong:
-            fail(Failure::Malformed, QStringLiteral("chunk-size line too long"));
-            break;
-        case Line::Whole:
-            onChunkSizeLine();
-            line_.clear();
-            break;
-        }
-        return used;
+        return lineStep(data, maxChunkLineBytes, &HttpResponseParser::onChunkSizeLine, Failure::Malformed,
+            QStringLiteral("chunk-size line too long"));
     case State::Trailers:
-        switch (takeLine(data, used, maxHeadBytes - trailerBytes_)) {
-        case Line::Partial:
-            break;
-        case Line::TooLong:
-            fail(Failure::Malformed, QStringLiteral("trailer section too large"));
-            break;
-        case Line::Whole:
-            trailerBytes_ += line_.size() + 1;
-            onTrailerLine();
-            line_.clear();
-            break;
-        }
-        return used;
+        return lineStep(data, maxHeadBytes - trailerBytes_, &HttpResponseParser::onTrailerLine,
+            Failure::Malformed, QStringLiteral("trailer section too large"));
     case State::Done:
     case State::Failed:
         break;
@@ -167,6 +152,7 @@ qsizetype HttpResponseParser::step(QByteArrayView data, QByteArray &body)
 
 void HttpResponseParser::onHeadLine()
 {
+    headBytes_ += line_.size() + 1;
     const QByteArrayView line = withoutLineEnd(line_);
     if (state_ == State::StatusLine) {
         // "HTTP/1.1 200 OK"; the reason may be missing.
@@ -301,6 +287,7 @@ void HttpResponseParser::onChunkSizeLine()
 
 void HttpResponseParser::onTrailerLine()
 {
+    trailerBytes_ += line_.size() + 1;
     if (withoutLineEnd(line_).isEmpty()) {
         state_ = State::Done;
         return;

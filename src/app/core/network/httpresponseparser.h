@@ -76,6 +76,10 @@ private:
     enum class Line { Partial, Whole, TooLong };
 
     qsizetype step(QByteArrayView data, QByteArray &body);
+    /// One step of a line-based state: a whole line goes to `onWhole` (which counts it where a
+    /// limit applies), a line past `limit` fails with `tooLong`.
+    qsizetype lineStep(QByteArrayView data, qsizetype limit, void (HttpResponseParser::*onWhole)(),
+        Failure tooLong, QString detail = {});
     /// Collects bytes up to a line feed into line_, which never grows past `limit`.
     Line takeLine(QByteArrayView data, qsizetype &used, qsizetype limit);
     void onHeadLine();
