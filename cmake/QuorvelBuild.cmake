@@ -86,3 +86,21 @@ function(quorvel_add_app_qml_tests name)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
     endforeach()
 endfunction()
+
+# quorvel_add_application_target(): `quorvel_application` builds what scripts/run starts (the
+# executable, the app library, its QML modules and quorvel-cli: every target below src/), not the
+# tests or benchmarks.
+function(quorvel_add_application_target)
+    quorvel_targets_below(targets ${PROJECT_SOURCE_DIR}/src)
+    set(wanted "")
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        # Utility targets that the build needs are dependencies of these; the others (qmllint,
+        # lupdate) are tools.
+        if(NOT type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$")
+            list(APPEND wanted ${target})
+        endif()
+    endforeach()
+    add_custom_target(quorvel_application)
+    add_dependencies(quorvel_application ${wanted})
+endfunction()

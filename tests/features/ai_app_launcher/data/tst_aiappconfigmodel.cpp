@@ -2,6 +2,7 @@
 // and the launcher order of enabled apps. Runs with TZ=CST-8 so local times are fixed.
 #include "aiappconfigmodel.h"
 
+#include <nlohmann/json.hpp>
 #include <QSet>
 #include <QTest>
 

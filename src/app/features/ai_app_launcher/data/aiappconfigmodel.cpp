@@ -1,6 +1,7 @@
 #include "aiappconfigmodel.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace quorvel {
 

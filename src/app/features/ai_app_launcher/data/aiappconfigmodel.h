@@ -3,7 +3,7 @@
 #include "builtinaiapps.h"
 #include "tables/aiappconfig.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
