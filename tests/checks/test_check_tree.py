@@ -124,9 +124,14 @@ DOC_TREE = {
     "src/app/features/shared/plain.h": "#pragma once\nclass Plain : public QObject { QML_ELEMENT };\n",
     "docs/screens.md": "# Screens\n\n<!-- singletons: scripts/check-tree --write-doc writes this list -->\n"
                        "- Quorvel.Home: `ClipboardAccess`\n- Quorvel.Gone: `OldNotifier`\n"
-                       "<!-- end of singletons -->\n\nMore text.\n",
+                       "<!-- end of singletons -->\n\n"
+                       "`HomeState` (`Quorvel.Home`, `features/home/state/`) takes `params`; `<PageName>.qml`.\n"
+                       "Moved away: `OldController` of `Quorvel.Gone` in `features/gone/old.h`.\n",
 }
 DOC_EXPECTED = "- Quorvel.Home: `ClipboardAccess`, `HomeState`, `SharedState`"
+DOC_STALE_NAMES = ["docs/screens.md:9: OldController is not in the sources",
+                   "docs/screens.md:9: the QML module Quorvel.Gone is not in the tree",
+                   "docs/screens.md:9: the path features/gone/old.h is not in the tree"]
 
 
 def write_tree(root, files):
@@ -168,14 +173,21 @@ class CheckTreeTest(unittest.TestCase):
             write_tree(root, DOC_TREE)
             result, reported = run_checker(root)
             self.assertEqual(result.returncode, 1, result.stdout)
-            self.assertIn(f"  missing: {DOC_EXPECTED}", reported)
-            self.assertIn("  stale:   - Quorvel.Gone: `OldNotifier`", reported)
+            self.assertEqual(sorted(reported), sorted(DOC_STALE_NAMES + [
+                "docs/screens.md: the singleton list differs from the QML_SINGLETON classes of the tree "
+                "(scripts/check-tree --write-doc rewrites it):",
+                f"  missing: {DOC_EXPECTED}",
+                "  stale:   - Quorvel.Home: `ClipboardAccess`",
+                "  stale:   - Quorvel.Gone: `OldNotifier`"]), result.stdout)
 
-            result, _ = run_checker(root, "--write-doc")
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            # The list is rewritten in place; names in the prose are left to the writer.
+            result, reported = run_checker(root, "--write-doc")
+            self.assertEqual(sorted(reported), sorted(DOC_STALE_NAMES), result.stdout + result.stderr)
             with open(os.path.join(root, "docs/screens.md"), encoding="utf-8") as f:
                 doc = f.read()
-            self.assertIn(f"writes this list -->\n{DOC_EXPECTED}\n<!-- end of singletons -->\n\nMore text.\n", doc)
+            self.assertIn(f"writes this list -->\n{DOC_EXPECTED}\n<!-- end of singletons -->\n\n`HomeState`", doc)
+            with open(os.path.join(root, "docs/screens.md"), "w", encoding="utf-8") as f:
+                f.write(doc.split("Moved away")[0])
             result, reported = run_checker(root)
             self.assertEqual((result.returncode, reported), (0, []), result.stdout)
 
