@@ -49,7 +49,7 @@ CPP_SOURCE = """#include "page.h"
 namespace {
 const QString failure = QStringLiteral("网络错误");
 const char quote = '"';
-const int big = 1'000;
+const int big = 1'000 + 0xFF'FF + u'x';
 const QString marked = QCoreApplication::translate("Page", "已保存");
 const char *noop = QT_TR_NOOP("已复制");
 const QString raw = QStringLiteral(R"(原始 "文本")");
@@ -57,7 +57,7 @@ const QString unicode = u"统一码"_s;
 }
 void Page::run()
 {
-    setTitle(tr("保存"));
+    setTitle(tr("保存") + tr(R"(关闭)"));
     qWarning() << "Could not open the file";
     emit notice(Error, QStringLiteral("Save failed"));
     emit notice(Error, QStringLiteral("HTTP %1").arg(status));
