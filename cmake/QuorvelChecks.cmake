@@ -1,6 +1,7 @@
 # Checks of the source tree that the test suite runs (ctest label `check`): translations complete,
-# C++ formatted by .clang-format, includes and QML imports within their layers, and (behind
-# QUORVEL_CHECK_QMLLINT) qmllint over every QML module.
+# C++ formatted by .clang-format, includes and QML imports within their layers, no editor backups or
+# untranslated texts and a current singleton list (check-tree), and (behind QUORVEL_CHECK_QMLLINT)
+# qmllint over every QML module.
 
 option(QUORVEL_CHECK_QMLLINT "Run qmllint over every QML module as part of the test suite" ON)
 
@@ -34,6 +35,8 @@ function(quorvel_setup_checks)
     quorvel_add_check(format ${PROJECT_SOURCE_DIR}/scripts/check-format)
     quorvel_add_check(layers ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers)
     quorvel_add_check(layers_fixtures ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/checks/test_check_layers.py)
+    quorvel_add_check(tree ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-tree)
+    quorvel_add_check(tree_fixtures ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/checks/test_check_tree.py)
 
     # One line per QML module: URI, target, its QML files, its resource files, its output folder,
     # its own import paths (lists ';'-separated, fields tab-separated), as qt_add_qml_module's
