@@ -1,4 +1,4 @@
-#include "domain/templatecontent.h"
+#include "data/templatecontent.h"
 
 #include <nlohmann/json.hpp>
 

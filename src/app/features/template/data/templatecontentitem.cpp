@@ -1,4 +1,4 @@
-#include "domain/templatecontentitem.h"
+#include "data/templatecontentitem.h"
 
 #include "error/appexception.h"
 

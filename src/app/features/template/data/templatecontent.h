@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/templatecontentitem.h"
+#include "data/templatecontentitem.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "domain/templateentity.h"
+#include "data/templateentity.h"
 
-#include "domain/templatecontent.h"
+#include "data/templatecontent.h"
 #include "tables/prompttemplate.h"
 
 namespace quorvel {
