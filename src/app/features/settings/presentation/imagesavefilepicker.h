@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pendingpathanswer.h"
+#include "platform/pendingpathanswer.h"
 
 #include "imagesavepicker.h"
 
