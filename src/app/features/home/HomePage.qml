@@ -10,7 +10,6 @@ import Quorvel.Update
 import Quorvel.Toast
 import Quorvel.Optimization
 import Quorvel.History
-import Quorvel.Settings
 
 // Where the user works: prompt kind, model and template, the prompt, and the result beside it
 // (wider than 768 px) or on its own page (768 px and narrower), with notices for how runs end.

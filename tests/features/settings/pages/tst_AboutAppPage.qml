@@ -7,6 +7,7 @@ import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
 import Quorvel.Settings
+import Quorvel.Update
 import Quorvel.SettingsTesting
 
 // The about page and the pages below it on the real application, with a local update server.
