@@ -9,6 +9,7 @@ import Quorvel.Toast
 import Quorvel.ApiConfig
 import Quorvel.SettingsState
 import Quorvel.Settings
+import Quorvel.Backup
 import Quorvel.SettingsTesting
 
 // The settings hub on the real application: navigation, theme and language, contact items, and

@@ -5,15 +5,12 @@
 
 #include "aboutsectionnotifier.h"
 #include "appversion.h"
-#include "datatransferproviders.h"
 #include "di/providercontainer.h"
 #include "imagerepository.h"
 #include "imagesavefilepicker.h"
 #include "imagesaveusecase.h"
 #include "platform/platformproviders.h"
 #include "settingsactions.h"
-#include "toastproviders.h"
-#include "transferprogressnotice.h"
 
 #include <QStandardPaths>
 
@@ -48,11 +45,5 @@ inline const Provider<ImageSaveUseCase> imageSaveUseCaseProvider {
 
 inline const Provider<AboutSectionNotifier> aboutSectionProvider {"aboutSectionProvider",
     [](Ref &ref) { return std::make_shared<AboutSectionNotifier>(ref.read(imageSaveUseCaseProvider)); }};
-
-inline const Provider<TransferProgressNotice> transferProgressNoticeProvider {
-    "transferProgressNoticeProvider", [](Ref &ref) {
-        return std::make_shared<TransferProgressNotice>(ref.read(dataTransferProvider),
-            ref.read(dataTransferFilePickerProvider), ref.read(toastProvider));
-    }};
 
 } // namespace quorvel

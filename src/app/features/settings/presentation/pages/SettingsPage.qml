@@ -9,6 +9,7 @@ import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
 import Quorvel.Settings
+import Quorvel.Backup
 
 // The hub: management screens, theme and language, backup export and import, about, contact and
 // community. Everything shown comes from the stored settings and the interface language.

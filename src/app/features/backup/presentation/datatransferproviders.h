@@ -15,6 +15,8 @@
 #include "presentation/providers/historyproviders.h"
 #include "presentation/providers/templateproviders.h"
 #include "settingsproviders.h"
+#include "toastproviders.h"
+#include "transferprogressnotice.h"
 
 namespace quorvel {
 
@@ -69,6 +71,12 @@ inline const Provider<DataTransferNotifier> dataTransferProvider {
         ProviderContainer *scope = &ref.container();
         return std::make_shared<DataTransferNotifier>(
             ref.read(dataTransferUseCasesProvider), [scope] { reloadImportedStateHolders(*scope); });
+    }};
+
+inline const Provider<TransferProgressNotice> transferProgressNoticeProvider {
+    "transferProgressNoticeProvider", [](Ref &ref) {
+        return std::make_shared<TransferProgressNotice>(ref.read(dataTransferProvider),
+            ref.read(dataTransferFilePickerProvider), ref.read(toastProvider));
     }};
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #include "transferprogressnotice.h"
 
-#include "aboutproviders.h"
 #include "datatransferfilepicker.h"
 #include "datatransfernotifier.h"
+#include "datatransferproviders.h"
 #include "di/qmlscope.h"
 #include "toastcontroller.h"
 
