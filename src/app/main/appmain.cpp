@@ -46,8 +46,8 @@ Q_IMPORT_QML_PLUGIN(Quorvel_AIAppPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_OptimizationPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_SettingsStatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_BackupPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_SettingsPagesPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AboutPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_SettingsScreensPlugin)
 
 namespace quorvel {
 

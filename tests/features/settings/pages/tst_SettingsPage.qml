@@ -8,7 +8,7 @@ import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.ApiConfig
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
 import Quorvel.Backup
 import Quorvel.SettingsTesting
 

@@ -2,6 +2,7 @@ import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Dialogs
+import Quorvel.About
 
 // Asks before an import: a centred glass panel at most 400 wide; "Cancel" closes with false,
 // "Confirm" with true.

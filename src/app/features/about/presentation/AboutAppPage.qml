@@ -7,7 +7,7 @@ import Quorvel.Glass
 import Quorvel.Item
 import Quorvel.Toast
 import Quorvel.Update
-import Quorvel.Settings
+import Quorvel.About
 
 // Who and what the application is: logo, name, slogan and version, the website and repository,
 // the manual update check with its postponement line, and the legal pages.

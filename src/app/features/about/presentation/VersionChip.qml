@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorvel.Theme
 import Quorvel.Glass
-import Quorvel.Settings
+import Quorvel.About
 
 // The application's version in a small rounded chip: a spinner and "v..." while it is read,
 // "v" + the version with a copy icon once known (a tap copies it without the "v"), "vunknown"

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Item
-import Quorvel.Settings
+import Quorvel.About
 
 // The licences of everything built into or shipped with the application: the application's name,
 // version and legal notice, then each component with its version and licence; expanding one shows

@@ -4,7 +4,7 @@ import QtQuick.Dialogs
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Toast
-import Quorvel.Settings
+import Quorvel.About
 
 // The users' WeChat group: a welcome line, the QR picture on a glass card, and "Save QR Code",
 // which saves the picture where the user chooses (the pictures folder is proposed).

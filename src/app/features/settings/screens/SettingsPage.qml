@@ -8,7 +8,7 @@ import Quorvel.Item
 import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
 import Quorvel.Backup
 
 // The hub: management screens, theme and language, backup export and import, about, contact and

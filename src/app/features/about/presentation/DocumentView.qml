@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quorvel.Theme
-import Quorvel.Settings
+import Quorvel.About
 
 // A text document of the application's resources: a centred spinner while it loads, then the
 // whole text (line height 1.6) in a scroll view with 16 px margins; on failure, centred, the
