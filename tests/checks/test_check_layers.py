@@ -17,7 +17,7 @@ MODULES = {
     "src/app/storage/box/boxstore.h": "#pragma once\n",
     "src/app/database/appdatabase.h": "#pragma once\n",
     "src/app/core/di/providercontainer.h": "#pragma once\n",
-    "src/app/features/history/historyrepository.h": "#pragma once\n",
+    "src/app/features/history/data/historyrepository.h": "#pragma once\n",
     "src/app/features/history/presentation/CMakeLists.txt": "qt_add_qml_module(h URI Quorvel.HistoryState)\n",
     "src/app/features/history/presentation/historylistnotifier.h": "#pragma once\n",
     "src/app/features/history/screens/historyscreen.h": "#pragma once\n",
@@ -39,16 +39,17 @@ CASES = [
      {"src/app/core/routing/Page.qml": "import QtQuick\nimport Quorvel.Theme\nimport Quorvel.Glass\nItem {}\n"},
      ["src/app/core/routing/Page.qml:3: core imports Quorvel.Glass (src/app/features/common/glass) from features"]),
     ("downward include and import",
-     {"src/app/features/home/home.cpp":
+     {"src/app/features/home/presentation/home.cpp":
           '#include "appdatabase.h"\n#include "di/providercontainer.h"\n#include <QObject>\n#include "home_qmltyperegistrations.h"\n',
-      "src/app/features/home/HomePage.qml": "import Quorvel.Routing\nimport Quorvel.Glass\nimport Quorvel.Home\nItem {}\n",
+      "src/app/features/home/presentation/HomePage.qml":
+          "import Quorvel.Routing\nimport Quorvel.Glass\nimport Quorvel.Home\nItem {}\n",
       "src/cli/main.cpp": '#include "appdatabase.h"\n#include "historyrepository.h"\n'},
      []),
     ("kit reaches another feature or the router",
      {"src/app/features/common/glass/bar.cpp": '#include "historyrepository.h"\n#include "di/providercontainer.h"\n',
       "src/app/features/common/glass/Bar.qml": "import Quorvel.Theme\nimport Quorvel.Routing\nimport Quorvel.Home\n"},
      ["src/app/features/common/glass/bar.cpp:1: feature common includes "
-      "src/app/features/history/historyrepository.h from feature history above it",
+      "src/app/features/history/data/historyrepository.h from feature history above it",
       "src/app/features/common/glass/Bar.qml:2: common kit imports Quorvel.Routing (the router)",
       "src/app/features/common/glass/Bar.qml:3: feature common imports Quorvel.Home (src/app/features/home) "
       "from feature home above it"]),
@@ -58,12 +59,12 @@ CASES = [
      ["src/app/features/template/presentation/TemplatePage.qml:2: feature template imports Quorvel.Home "
       "(src/app/features/home) from feature home above it",
       "src/app/features/template/data/templaterepository.cpp:2: feature template includes "
-      "src/app/features/history/historyrepository.h from feature history above it"]),
+      "src/app/features/history/data/historyrepository.h from feature history above it"]),
     ("a feature's screens stand above the features its state is below",
      {"src/app/features/history/screens/HistoryListPage.qml": "import Quorvel.HistoryState\nimport Quorvel.Home\n",
       "src/app/features/history/screens/historyscreen.cpp":
           '#include "historyscreen.h"\n#include "presentation/historylistnotifier.h"\n#include "historyrepository.h"\n',
-      "src/app/features/home/HomePage.qml": "import Quorvel.HistoryState\nimport Quorvel.Template\n"},
+      "src/app/features/home/presentation/HomePage.qml": "import Quorvel.HistoryState\nimport Quorvel.Template\n"},
      []),
     ("inside a feature, presentation does not reach screens nor data domain",
      {"src/app/features/history/presentation/historylistnotifier.cpp":
@@ -74,14 +75,22 @@ CASES = [
       "src/app/features/history/screens/historyscreen.h from history/screens above it",
       "src/app/features/history/data/historydao.cpp:1: history/data includes "
       "src/app/features/history/domain/historyusecases.h from history/domain above it"]),
+    ("a feature's source outside its layer folders",
+     {"src/app/features/history/pages/HistoryPage.qml": "import QtQuick\n",
+      "src/app/features/history/historymodel.cpp": "#include <QObject>\n",
+      "src/app/features/common/glass/Glass.qml": "import QtQuick\n"},
+     ["src/app/features/history/pages/HistoryPage.qml: outside the layer folders of feature history "
+      "(data, domain, presentation, screens)",
+      "src/app/features/history/historymodel.cpp: outside the layer folders of feature history "
+      "(data, domain, presentation, screens)"]),
     ("a cycle between two features, and a feature outside the order",
      {"src/app/features/template/presentation/TemplatePage.qml": "import Quorvel.HistoryState\n",
       "src/app/features/history/presentation/HistoryPage.qml": "import Quorvel.Template\n",
-      "src/app/features/extra/extra.cpp": '#include "templaterepository.h"\n'},
+      "src/app/features/extra/data/extra.cpp": '#include "templaterepository.h"\n'},
      ["src/app/features/template/presentation/TemplatePage.qml:1: feature template imports Quorvel.HistoryState "
       "(src/app/features/history/presentation) from feature history above it",
       "cycle among features: history, template",
-      "src/app/features/extra/extra.cpp:1: feature extra includes src/app/features/template/data/templaterepository.h "
+      "src/app/features/extra/data/extra.cpp:1: feature extra includes src/app/features/template/data/templaterepository.h "
       "from feature template (extra is not in the feature order)"]),
     ("cli and host stay apart; a header beside the file wins",
      {"src/cli/console.h": "#pragma once\n",
@@ -115,8 +124,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_edges_between_features_are_counted_and_upward_ones_marked(self):
         with tempfile.TemporaryDirectory() as root:
             write_tree(root, {
-                "src/app/features/home/HomePage.qml": "import Quorvel.HistoryState\nimport Quorvel.Glass\n",
-                "src/app/features/home/home.cpp": '#include "historylistnotifier.h"\n#include "templaterepository.h"\n',
+                "src/app/features/home/presentation/HomePage.qml": "import Quorvel.HistoryState\nimport Quorvel.Glass\n",
+                "src/app/features/home/presentation/home.cpp": '#include "historylistnotifier.h"\n#include "templaterepository.h"\n',
                 "src/app/features/template/data/templaterepository.cpp": '#include "historyrepository.h"\n',
             })
             result = run_checker(root, "--edges")
