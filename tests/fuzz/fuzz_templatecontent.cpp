@@ -1,5 +1,5 @@
 // A template's stored content (its list of role messages), and writing it back.
-#include "domain/templatecontent.h"
+#include "data/templatecontent.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -40,13 +40,14 @@ Q_IMPORT_QML_PLUGIN(Quorvel_ApiConfigPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ApiConfigScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_TemplatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_HistoryPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_HistoryPagesPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_HistoryScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_ComparePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_AIAppPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_OptimizationPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvel_SettingsStatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvel_SettingsPagesPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_BackupPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_AboutPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvel_SettingsScreensPlugin)
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "daos/templatedao.h"
+#include "data/templatecontent.h"
 #include "databasetesting.h"
-#include "domain/templatecontent.h"
 #include "seed/defaulttemplates.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@ import Quorvel.Optimization
 import Quorvel.ApiConfig
 import Quorvel.Template
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.Backup
 
 // The home screen on the real engine, database and router, against a local fake server.
 TestCase {

@@ -1,4 +1,4 @@
-#include "domain/historyentity.h"
+#include "data/historyentity.h"
 
 #include <QTest>
 

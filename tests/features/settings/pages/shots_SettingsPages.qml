@@ -6,7 +6,8 @@ import Quorvel.Testing
 import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
+import Quorvel.Backup
 import Quorvel.SettingsTesting
 
 // Not a test: pictures of the settings screens for review, in both themes, both languages and

@@ -6,7 +6,8 @@ import Quorvel.Testing
 import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
+import Quorvel.Update
 import Quorvel.SettingsTesting
 
 // The about page and the pages below it on the real application, with a local update server.

@@ -6,7 +6,7 @@ import Quorvel.Testing
 import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
 import Quorvel.SettingsTesting
 
 // Saving the community QR code through the save-file dialog (answered by the test).

@@ -8,7 +8,8 @@ import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.ApiConfig
 import Quorvel.SettingsState
-import Quorvel.Settings
+import Quorvel.About
+import Quorvel.Backup
 import Quorvel.SettingsTesting
 
 // The settings hub on the real application: navigation, theme and language, contact items, and

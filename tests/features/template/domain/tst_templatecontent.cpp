@@ -1,5 +1,5 @@
-#include "domain/templatecontent.h"
-#include "domain/templateentity.h"
+#include "data/templatecontent.h"
+#include "data/templateentity.h"
 
 #include <QTest>
 

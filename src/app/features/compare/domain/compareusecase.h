@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chatmessage.h"
-#include "domain/historyentity.h"
+#include "data/historyentity.h"
 #include "network/cancellationtoken.h"
 
 #include <QCoroAsyncGenerator>

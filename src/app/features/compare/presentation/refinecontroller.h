@@ -1,7 +1,7 @@
 #pragma once
 
 #include "answerstream.h"
-#include "domain/historyentity.h"
+#include "data/historyentity.h"
 
 #include <QCoroTask>
 #include <QObject>

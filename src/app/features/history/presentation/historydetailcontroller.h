@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/historyentity.h"
+#include "data/historyentity.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apiconfigentity.h"
-#include "domain/templateentity.h"
+#include "data/templateentity.h"
 #include "network/cancellationtoken.h"
 #include "optimizationclock.h"
 #include "optimizationstate.h"

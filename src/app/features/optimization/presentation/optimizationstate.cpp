@@ -1,6 +1,6 @@
 #include "optimizationstate.h"
 
-#include "domain/templatetype.h"
+#include "data/templatetype.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/templateentity.h"
+#include "data/templateentity.h"
 
 #include <QCoroTask>
 

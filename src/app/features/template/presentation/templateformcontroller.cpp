@@ -1,8 +1,8 @@
 #include "presentation/templateformcontroller.h"
 
+#include "data/templatecontent.h"
+#include "data/templatetype.h"
 #include "di/qmlscope.h"
-#include "domain/templatecontent.h"
-#include "domain/templatetype.h"
 #include "error/appexception.h"
 #include "presentation/providers/templateproviders.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/templateentity.h"
-#include "domain/templatetype.h"
+#include "data/templateentity.h"
+#include "data/templatetype.h"
 
 #include <QList>
 #include <QString>
