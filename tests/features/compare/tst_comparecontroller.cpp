@@ -53,14 +53,14 @@ void TestCompareController::bothStreamAtOnceAndStopTogether()
     // Neither answer ends, so both having text means both connections are open together.
     QTRY_VERIFY(controller->original()->text() == "first" && controller->optimized()->text() == "first");
     QCOMPARE(f_->server.requests().size(), 2);
-    QCOMPARE(controller->original()->status(), OptimizationStatus::streaming);
-    QCOMPARE(controller->optimized()->status(), OptimizationStatus::streaming);
+    QCOMPARE(controller->original()->status(), OptimizationStatus::Streaming);
+    QCOMPARE(controller->optimized()->status(), OptimizationStatus::Streaming);
 
     controller->stop();
 
     QTRY_COMPARE(f_->server.disconnects(), 2);
     for (AnswerStream *pane : {controller->original(), controller->optimized()}) {
-        QCOMPARE(pane->status(), OptimizationStatus::cancelled);
+        QCOMPARE(pane->status(), OptimizationStatus::Cancelled);
         QCOMPARE(pane->errorMessage(), QStringLiteral("Optimization cancelled by user"));
         QCOMPARE(pane->text(), QStringLiteral("first")); // what came stays
     }
@@ -83,18 +83,18 @@ void TestCompareController::oneFailureStaysInItsPane()
         == f_->source.originalPrompt();
     AnswerStream *failed = originalFailed ? controller->original() : controller->optimized();
     AnswerStream *other = originalFailed ? controller->optimized() : controller->original();
-    QTRY_COMPARE(failed->status(), OptimizationStatus::error);
+    QTRY_COMPARE(failed->status(), OptimizationStatus::Error);
     QTRY_COMPARE(other->text(), QStringLiteral("still going"));
     QVERIFY(failed->errorMessage().contains(QStringLiteral("HTTP 401 Unauthorized")));
     QVERIFY(failed->errorMessage().contains(QStringLiteral("Incorrect API key provided")));
-    QCOMPARE(other->status(), OptimizationStatus::streaming);
+    QCOMPARE(other->status(), OptimizationStatus::Streaming);
     QCOMPARE(other->errorMessage(), QString());
     QVERIFY(controller->running());
 
     controller->stop();
 
-    QCOMPARE(other->status(), OptimizationStatus::cancelled);
-    QCOMPARE(failed->status(), OptimizationStatus::error); // a finished pane keeps its message
+    QCOMPARE(other->status(), OptimizationStatus::Cancelled);
+    QCOMPARE(failed->status(), OptimizationStatus::Error); // a finished pane keeps its message
     QVERIFY(failed->errorMessage().contains(QStringLiteral("401")));
 }
 
@@ -126,8 +126,8 @@ void TestCompareController::requestsCarryEachPrompt()
 
     controller.runBoth();
 
-    QTRY_VERIFY(controller.original()->status() == OptimizationStatus::success
-        && controller.optimized()->status() == OptimizationStatus::success);
+    QTRY_VERIFY(controller.original()->status() == OptimizationStatus::Success
+        && controller.optimized()->status() == OptimizationStatus::Success);
     QCOMPARE(f_->server.requests().size(), 2);
     QList<QList<QStringList>> sent;
     for (const test::RecordedRequest &request : f_->server.requests()) {
@@ -168,7 +168,7 @@ void TestCompareController::checksSendNothing()
     controller.runBoth();
 
     for (AnswerStream *pane : {controller.original(), controller.optimized()}) {
-        QCOMPARE(pane->status(), OptimizationStatus::error);
+        QCOMPARE(pane->status(), OptimizationStatus::Error);
         QCOMPARE(pane->errorMessage(), message);
     }
     QVERIFY(!controller.running());

@@ -86,8 +86,8 @@ GlassScaffold {
 
     // An automatic check that found an update opens the update dialog.
     function _onVersionCheck() {
-        if (VersionCheckNotifier.triggeredBy === VersionCheckNotifier.Auto
-                && VersionCheckNotifier.status === VersionCheckNotifier.HasUpdate
+        if (VersionCheckNotifier.triggeredBy === VersionCheckTrigger.Auto
+                && VersionCheckNotifier.status === VersionCheckStatus.HasUpdate
                 && VersionCheckNotifier.hasVersionInfo)
             page.openUpdateDialog()
     }

@@ -81,7 +81,7 @@ Item {
             objectName: "startupRetryButton"
             text: qsTr("Retry")
             highlighted: true
-            enabled: page.initNotifier.status === AppInitNotifier.Error
+            enabled: page.initNotifier.status === AppInitStatus.Error
             focus: true
             onClicked: page.initNotifier.retry()
             Keys.onReturnPressed: page.initNotifier.retry()

@@ -41,7 +41,7 @@ TestCase {
         tryVerify(() => findChild(app, "updateDialog") !== null, 10000)
         AnimatedDialog.close()
         tryVerify(() => findChild(app, "updateDialog") === null)
-        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading)
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckStatus.Loading)
     }
 
     function open(location) {
@@ -63,7 +63,7 @@ TestCase {
     }
 
     function cleanup() {
-        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading, 15000)
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckStatus.Loading, 15000)
         if (findChild(app, "updateDialog") === null)
             return
         while (AnimatedDialog.close(undefined)) {}
@@ -76,7 +76,7 @@ TestCase {
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
-        tryVerify(() => VersionCheckNotifier.status === VersionCheckNotifier.NoUpdate, 15000)
+        tryVerify(() => VersionCheckNotifier.status === VersionCheckStatus.NoUpdate, 15000)
     }
 
     function page() {

@@ -65,14 +65,14 @@ TestCase {
 
     function cleanup() {
         ImageSaveFilePicker.cancel()
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
     }
 
     function init() {
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
         tryCompare(ToastController, "hasCurrent", false)
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
     }
 
     function button() {
@@ -93,21 +93,21 @@ TestCase {
         verify(/^qr_code_\d{13}\.png$/.test(proposedName), proposedName)
         verify(proposedFolder.startsWith("file://"), proposedFolder)
         compare(SettingsTest.fileHead(folder + "/group.png", 8), "89504e470d0a1a0a", "a PNG file")
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 
     function test_buttonIsDisabledWhileSaving() {
         pickerChoice = null
         mouseClick(button())
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Saving)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Saving)
         compare(button().enabled, false)
         verify(findChild(button(), "buttonSpinner").visible)
         // A second press does nothing while the dialog is open.
         mouseClick(button())
         compare(ImageSaveFilePicker.pending, true)
         ImageSaveFilePicker.cancel()
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 
@@ -119,7 +119,7 @@ TestCase {
         saved.wait(10000)
         compare(saved.signalArguments[0][0], "cancelled")
         compare(ToastController.hasCurrent, false, "nothing shown")
-        compare(AboutSectionNotifier.status, AboutSectionNotifier.Idle)
+        compare(AboutSectionNotifier.status, QrCodeSaveStatus.Idle)
     }
 
     SignalSpy {
@@ -131,7 +131,7 @@ TestCase {
         pickerChoice = SettingsTest.newFolder() + "/no/such/folder/qr.png"
         mouseClick(button())
         waitForToast("Save failed, please check folder permission")
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 }

@@ -16,7 +16,7 @@ namespace quorvel {
 class OptimizationStateView {
     Q_GADGET
     QML_VALUE_TYPE(optimizationState)
-    Q_PROPERTY(quorvel::OptimizationStatuses::Value status READ status CONSTANT)
+    Q_PROPERTY(quorvel::OptimizationStatus::Value status READ status CONSTANT)
     Q_PROPERTY(bool isRunning READ isRunning CONSTANT)
     Q_PROPERTY(QString originalPrompt READ originalPrompt CONSTANT)
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt CONSTANT)
@@ -39,9 +39,9 @@ public:
         : state_(std::move(state))
     { }
 
-    [[nodiscard]] OptimizationStatuses::Value status() const
+    [[nodiscard]] OptimizationStatus::Value status() const
     {
-        return static_cast<OptimizationStatuses::Value>(state_.status());
+        return state_.status();
     }
     [[nodiscard]] bool isRunning() const { return state_.isRunning(); }
     [[nodiscard]] QString originalPrompt() const { return state_.originalPrompt(); }

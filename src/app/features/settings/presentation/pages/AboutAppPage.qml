@@ -40,14 +40,14 @@ GlassScaffold {
     // Only the end of a manual check is reported here; the home screen handles automatic ones.
     function _onVersionCheck() {
         page.ignoredInfo = VersionCheckNotifier.ignoredUpdateInfo()
-        if (VersionCheckNotifier.previousStatus !== VersionCheckNotifier.Loading
-                || VersionCheckNotifier.triggeredBy !== VersionCheckNotifier.Manual)
+        if (VersionCheckNotifier.previousStatus !== VersionCheckStatus.Loading
+                || VersionCheckNotifier.triggeredBy !== VersionCheckTrigger.Manual)
             return
-        if (VersionCheckNotifier.status === VersionCheckNotifier.HasUpdate && VersionCheckNotifier.hasVersionInfo)
+        if (VersionCheckNotifier.status === VersionCheckStatus.HasUpdate && VersionCheckNotifier.hasVersionInfo)
             UpdateDialogs.open(page, VersionCheckNotifier)
-        else if (VersionCheckNotifier.status === VersionCheckNotifier.NoUpdate)
+        else if (VersionCheckNotifier.status === VersionCheckStatus.NoUpdate)
             ToastController.showInfo(qsTr("Already the latest version"))
-        else if (VersionCheckNotifier.status === VersionCheckNotifier.Error)
+        else if (VersionCheckNotifier.status === VersionCheckStatus.Error)
             ToastController.showError(qsTr("Update check failed: ") + VersionCheckNotifier.errorMessage)
     }
 
@@ -188,8 +188,8 @@ GlassScaffold {
                             implicitWidth: 24
                             implicitHeight: 24
                             padding: 0
-                            running: VersionCheckNotifier.status === VersionCheckNotifier.Loading
-                                     && VersionCheckNotifier.triggeredBy === VersionCheckNotifier.Manual
+                            running: VersionCheckNotifier.status === VersionCheckStatus.Loading
+                                     && VersionCheckNotifier.triggeredBy === VersionCheckTrigger.Manual
                             visible: running
                         }
                         onTap: page.checkForUpdates()
