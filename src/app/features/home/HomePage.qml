@@ -32,14 +32,14 @@ GlassScaffold {
             objectName: "historyButton"
             icon: "history"
             toolTip: qsTr("History")
-            onClicked: AppRouter.push("/history")
+            onClicked: AppRouter.open(Route.History)
         }
         actions: [
             AppIconButton {
                 objectName: "settingsButton"
                 icon: "settings"
                 toolTip: qsTr("Settings")
-                onClicked: AppRouter.push("/settings")
+                onClicked: AppRouter.open(Route.Settings)
             }
         ]
     }
@@ -72,7 +72,7 @@ GlassScaffold {
         if (next === OptimizationStatus.Cancelled)
             ToastController.showInfo(qsTr("Optimization cancelled"))
         if (next === OptimizationStatus.Streaming && width <= 768)
-            AppRouter.push("/result")
+            AppRouter.open(Route.Result)
     }
 
     // Once per page life, after the first frame: the first-run sheet, then the update check.

@@ -113,7 +113,7 @@ TestCase {
     }
 
     function openDetail(id) {
-        AppRouter.push(AppRouter.historyDetailPath(id))
+        AppRouter.push(AppRouter.path(Route.HistoryDetail, id))
         tryCompare(navigator, "busy", false)
         const page = navigator.currentItem
         compare(page.objectName, "historyDetailPage")

@@ -95,7 +95,7 @@ TestCase {
         tryCompare(TemplateListNotifier, "isLoading", false)
     }
     function openForm(id) {
-        AppRouter.push(id ? AppRouter.templateEditPath(id) : "/settings/templates/new")
+        AppRouter.push(id ? AppRouter.path(Route.EditTemplate, id) : "/settings/templates/new")
         tryCompare(navigator, "busy", false)
         tryVerify(() => page().objectName === "templateFormPage")
         tryCompare(page().controller, "loading", false)

@@ -38,7 +38,7 @@ GlassScaffold {
                 visible: detail.found
                 icon: "compare_arrows"
                 toolTip: qsTr("Compare and refine")
-                onClicked: AppRouter.push("/compare/" + encodeURIComponent(detail.recordId))
+                onClicked: AppRouter.open(Route.CompareRecord, detail.recordId)
             },
             AppIconButton {
                 objectName: "reuseButton"
@@ -77,11 +77,11 @@ GlassScaffold {
     function useAgain() {
         OptimizationNotifier.reusePrompt(detail.originalPrompt, detail.type)
         // Back to the home screen that opened the history, or a fresh one.
-        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === "/") {
+        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === AppRouter.path(Route.Home)) {
             while (AppRouter.stack.length > 1)
                 AppRouter.pop()
         } else {
-            AppRouter.go("/")
+            AppRouter.go(AppRouter.path(Route.Home))
         }
     }
 

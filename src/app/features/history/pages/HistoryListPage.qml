@@ -42,7 +42,7 @@ GlassScaffold {
     }
 
     function openRecord(id) {
-        AppRouter.push(AppRouter.historyDetailPath(id))
+        AppRouter.open(Route.HistoryDetail, id)
     }
 
     // The row slides out, leaves the view at once, and the record is deleted.

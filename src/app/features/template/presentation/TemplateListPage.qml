@@ -77,7 +77,7 @@ GlassScaffold {
             onPressed: mouse => fabInk.press(mouse.x, mouse.y)
             onReleased: fabInk.release()
             onCanceled: fabInk.release()
-            onClicked: AppRouter.push("/settings/templates/new")
+            onClicked: AppRouter.open(Route.NewTemplate)
         }
     }
 
@@ -171,7 +171,7 @@ GlassScaffold {
                     required property var modelData
                     width: ListView.view.width
                     template: modelData
-                    onClicked: AppRouter.push(AppRouter.templateEditPath(modelData.id))
+                    onClicked: AppRouter.open(Route.EditTemplate, modelData.id)
                 }
             }
         }

@@ -239,7 +239,7 @@ GlassScaffold {
                         leading: "privacy_tip"
                         title: qsTr("Privacy Policy")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/privacy-policy")
+                        onTap: AppRouter.open(Route.PrivacyPolicy)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -247,7 +247,7 @@ GlassScaffold {
                         leading: "gavel"
                         title: qsTr("User Agreement")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/user-agreement")
+                        onTap: AppRouter.open(Route.UserAgreement)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -255,7 +255,7 @@ GlassScaffold {
                         leading: "code"
                         title: qsTr("Open Source Licenses")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/open-source")
+                        onTap: AppRouter.open(Route.OpenSource)
                     }
                 }
             }

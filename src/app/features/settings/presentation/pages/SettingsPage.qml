@@ -121,7 +121,7 @@ GlassScaffold {
                         leading: "smart_toy"
                         title: qsTr("Model Configuration")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/api-configs")
+                        onTap: AppRouter.open(Route.ApiConfigs)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -129,7 +129,7 @@ GlassScaffold {
                         leading: "description"
                         title: qsTr("Template Management")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/templates")
+                        onTap: AppRouter.open(Route.Templates)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -137,7 +137,7 @@ GlassScaffold {
                         leading: "apps"
                         title: qsTr("AI App Manager")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/ai-app-manager")
+                        onTap: AppRouter.open(Route.AIAppManager)
                     }
                 }
 
@@ -218,7 +218,7 @@ GlassScaffold {
                         leading: "history"
                         title: qsTr("History")
                         showChevron: true
-                        onTap: AppRouter.push("/history")
+                        onTap: AppRouter.open(Route.History)
                     }
                 }
 
@@ -258,7 +258,7 @@ GlassScaffold {
                         leading: "info"
                         title: qsTr("About App")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/about-app")
+                        onTap: AppRouter.open(Route.AboutApp)
                     }
                     SectionDivider {}
                     RippleExpansionTile {
@@ -301,7 +301,7 @@ GlassScaffold {
                         leading: "groups"
                         title: qsTr("Join Discussion Group")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/discussion-group")
+                        onTap: AppRouter.open(Route.DiscussionGroup)
                     }
                 }
             }
