@@ -189,14 +189,14 @@ int showSettings(ProviderContainer &scope, bool json)
     const std::optional<QString> systemTemplateId
         = settings->getSelectedTemplateId(QStringLiteral("systemOptimize"));
     if (json) {
-        printJson({{"themeMode", text(themeModeSettingName(app.themeMode))}, {"locale", text(app.locale)},
+        printJson({{"themeMode", text(themeModeName(app.themeMode))}, {"locale", text(app.locale)},
             {"selectedApiConfigId", optionalText(configId)},
             {"selectedUserTemplateId", optionalText(userTemplateId)},
             {"selectedSystemTemplateId", optionalText(systemTemplateId)}});
         return ExitCode::success;
     }
     printTable({QStringLiteral("SETTING"), QStringLiteral("VALUE")},
-        {{QStringLiteral("themeMode"), themeModeSettingName(app.themeMode)},
+        {{QStringLiteral("themeMode"), themeModeName(app.themeMode)},
             {QStringLiteral("locale"), app.locale},
             {QStringLiteral("selectedApiConfigId"), configId.value_or(QString())},
             {QStringLiteral("selectedUserTemplateId"), userTemplateId.value_or(QString())},

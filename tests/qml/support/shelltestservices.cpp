@@ -89,7 +89,7 @@ QString ShellTestServices::storedLocale() const
 
 QString ShellTestServices::storedThemeMode() const
 {
-    return themeModeSettingName(scope_->read(settingsRepositoryProvider)->getSettings().themeMode);
+    return themeModeName(scope_->read(settingsRepositoryProvider)->getSettings().themeMode);
 }
 
 void ShellTestServices::setSystemDark(bool dark)

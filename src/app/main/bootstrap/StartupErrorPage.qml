@@ -27,7 +27,7 @@ Item {
 
     Component.onCompleted: {
         if (!Qt.locale().name.startsWith("zh"))
-            AppLocalizations.languageCode = "en"
+            AppLocalizations.language = AppLanguage.En
     }
 
     ColumnLayout {
