@@ -120,7 +120,7 @@ void TestCompareController::requestsCarryEachPrompt()
     QFETCH(QList<QStringList>, optimizedMessages);
     f_->server.enqueue(answer({"ok"}));
     CompareController controller(f_->useCase);
-    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), kind, QStringLiteral("usr-1"));
+    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QStringLiteral("usr-1"));
     controller.setConfigId(QStringLiteral("cfg-1"));
     controller.setTestMessage(testMessage);
 
@@ -161,7 +161,7 @@ void TestCompareController::checksSendNothing()
     QFETCH(QString, testMessage);
     QFETCH(QString, message);
     CompareController controller(f_->useCase);
-    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), kind, QString());
+    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QString());
     controller.setConfigId(configId);
     controller.setTestMessage(testMessage);
 
@@ -200,14 +200,14 @@ void TestCompareController::sourceFromStoredRunOrHomeResult()
     // The home screen's result was stored by the engine: the record with the same prompts is its source.
     CompareController home(f_->useCase);
     home.setPrompts(
-        f_->source.originalPrompt(), f_->source.optimizedPrompt(), userTab, QStringLiteral("usr-1"));
+        f_->source.originalPrompt(), f_->source.optimizedPrompt(), PromptKind::UserOptimize, QStringLiteral("usr-1"));
     QTRY_VERIFY(!home.loading());
     QCOMPARE(home.sourceId(), f_->source.id());
 
     // An edited result was never stored.
     CompareController edited(f_->useCase);
     edited.setPrompts(
-        f_->source.originalPrompt(), QStringLiteral("edited"), userTab, QStringLiteral("usr-1"));
+        f_->source.originalPrompt(), QStringLiteral("edited"), PromptKind::UserOptimize, QStringLiteral("usr-1"));
     QTRY_VERIFY(!edited.loading());
     QVERIFY(edited.found());
     QCOMPARE(edited.sourceId(), QString());

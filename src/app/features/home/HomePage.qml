@@ -168,7 +168,7 @@ GlassScaffold {
                 startFraction: 0
                 PromptTabBar {
                     currentTab: page.run.currentTab
-                    onTabChanged: key => OptimizationNotifier.switchTab(key)
+                    onTabChanged: kind => OptimizationNotifier.selectKind(kind)
                 }
             }
             DelayedEntrance {

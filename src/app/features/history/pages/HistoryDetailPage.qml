@@ -65,7 +65,7 @@ GlassScaffold {
     }
 
     function useAgain() {
-        OptimizationNotifier.reusePrompt(detail.originalPrompt, detail.type)
+        OptimizationNotifier.reusePrompt(detail.originalPrompt, detail.kind)
         // Back to the home screen that opened the history, or a fresh one.
         if (AppRouter.stack.length > 1 && AppRouter.stack[0] === AppRouter.path(Route.Home)) {
             while (AppRouter.stack.length > 1)

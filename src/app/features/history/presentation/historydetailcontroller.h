@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/historyentity.h"
+#include "tables/promptkind.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -35,6 +36,7 @@ class HistoryDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString originalPrompt READ originalPrompt NOTIFY loaded)
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt NOTIFY loaded)
     Q_PROPERTY(QString type READ type NOTIFY loaded)
+    Q_PROPERTY(quorvel::PromptKind::Value kind READ kind NOTIFY loaded)
     Q_PROPERTY(QString formattedTime READ formattedTime NOTIFY loaded)
     Q_PROPERTY(QString metadata READ metadata NOTIFY loaded)
     /// Whether the record is a refined version, and where it came from.
@@ -52,6 +54,7 @@ public:
     [[nodiscard]] QString originalPrompt() const { return record_ ? record_->originalPrompt() : QString(); }
     [[nodiscard]] QString optimizedPrompt() const { return record_ ? record_->optimizedPrompt() : QString(); }
     [[nodiscard]] QString type() const { return record_ ? record_->type() : QString(); }
+    [[nodiscard]] PromptKind::Value kind() const { return PromptKind::fromName(type()); }
     [[nodiscard]] QString formattedTime() const { return record_ ? record_->formattedTime() : QString(); }
     [[nodiscard]] QString metadata() const { return record_ ? record_->metadata() : QString(); }
     [[nodiscard]] bool refined() const { return origin_.refined; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "optimizationstate.h"
+#include "tables/promptkind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,7 +24,7 @@ class OptimizationStateView {
     Q_PROPERTY(int optimizedLength READ optimizedLength CONSTANT)
     Q_PROPERTY(bool hasResult READ hasResult CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorMessage CONSTANT)
-    Q_PROPERTY(QString currentTab READ currentTab CONSTANT)
+    Q_PROPERTY(quorvel::PromptKind::Value currentTab READ currentKind CONSTANT)
     Q_PROPERTY(QString selectedApiConfigId READ selectedApiConfigId CONSTANT)
     Q_PROPERTY(bool hasSelectedApiConfig READ hasSelectedApiConfig CONSTANT)
     Q_PROPERTY(QString selectedTemplateId READ selectedTemplateId CONSTANT)
@@ -49,7 +50,7 @@ public:
     [[nodiscard]] int optimizedLength() const { return static_cast<int>(state_.optimizedText().size()); }
     [[nodiscard]] bool hasResult() const { return state_.hasResult(); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage(); }
-    [[nodiscard]] QString currentTab() const { return state_.currentTab(); }
+    [[nodiscard]] PromptKind::Value currentKind() const { return PromptKind::fromName(state_.currentTab()); }
     [[nodiscard]] QString selectedApiConfigId() const
     {
         return state_.selectedApiConfigId().value_or(QString());

@@ -12,13 +12,16 @@ GlassScaffold {
 
     readonly property var filters: [{
             "label": qsTr("All"),
-            "value": "all"
+            "value": TemplateFilter.All,
+            "name": "all"
         }, {
             "label": qsTr("User Prompt Optimize"),
-            "value": "userOptimize"
+            "value": TemplateFilter.UserOptimize,
+            "name": "user"
         }, {
             "label": qsTr("System Prompt Optimize"),
-            "value": "systemOptimize"
+            "value": TemplateFilter.SystemOptimize,
+            "name": "system"
         }]
 
     objectName: "templateListPage"
@@ -108,9 +111,9 @@ GlassScaffold {
 
                     delegate: TemplateFilterChip {
                         required property var modelData
-                        objectName: "filterChip_" + modelData.value
+                        objectName: "filterChip_" + modelData.name
                         text: modelData.label
-                        selected: TemplateListNotifier.filterType === modelData.value
+                        selected: TemplateListNotifier.filter === modelData.value
                         onClicked: TemplateListNotifier.setFilter(modelData.value)
                     }
                 }
