@@ -122,12 +122,12 @@ QString AppTheme::iconFontFamily()
     return QStringLiteral("Material Icons");
 }
 
-QString AppTheme::pageTransition()
+AppTheme::PageTransition AppTheme::pageTransition()
 {
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    return QStringLiteral("fadeUpwards");
+    return FadeUpwards;
 #else
-    return QStringLiteral("slide");
+    return Slide;
 #endif
 }
 

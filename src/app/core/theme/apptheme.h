@@ -85,10 +85,13 @@ class AppTheme : public QObject {
     Q_PROPERTY(int snackBarRadius MEMBER snackBarRadius_ CONSTANT)
     Q_PROPERTY(int chipRadius MEMBER chipRadius_ CONSTANT)
     Q_PROPERTY(int chipFontSize MEMBER chipFontSize_ CONSTANT)
-    /// "slide" (from the right, iOS style) or "fadeUpwards" (Linux).
-    Q_PROPERTY(QString pageTransition READ pageTransition CONSTANT)
+    /// Slide (from the right, iOS style) or FadeUpwards (Linux).
+    Q_PROPERTY(PageTransition pageTransition READ pageTransition CONSTANT)
 
 public:
+    enum PageTransition { Slide, FadeUpwards };
+    Q_ENUM(PageTransition)
+
     static constexpr int transitionMs = 200;
 
     explicit AppTheme(std::unique_ptr<SystemColorScheme> system, QObject *parent = nullptr);
@@ -131,7 +134,7 @@ public:
 
     [[nodiscard]] static QString fontFamily();
     [[nodiscard]] static QString iconFontFamily();
-    [[nodiscard]] static QString pageTransition();
+    [[nodiscard]] static PageTransition pageTransition();
 
     /// `light` blended towards `dark` by `darkness` (pass AppTheme.darkness so bindings follow it).
     Q_INVOKABLE static QColor mix(const QColor &light, const QColor &dark, double darkness);

@@ -14,7 +14,7 @@ StackView {
 
     objectName: "appNavigator"
 
-    readonly property bool fadeUpwards: AppTheme.pageTransition === "fadeUpwards"
+    readonly property bool fadeUpwards: AppTheme.pageTransition === AppTheme.FadeUpwards
     readonly property int transitionDuration: 300
 
     function _page(location, canGoBack) {
