@@ -196,8 +196,7 @@ int showSettings(ProviderContainer &scope, bool json)
         return ExitCode::success;
     }
     printTable({QStringLiteral("SETTING"), QStringLiteral("VALUE")},
-        {{QStringLiteral("themeMode"), themeModeName(app.themeMode)},
-            {QStringLiteral("locale"), app.locale},
+        {{QStringLiteral("themeMode"), themeModeName(app.themeMode)}, {QStringLiteral("locale"), app.locale},
             {QStringLiteral("selectedApiConfigId"), configId.value_or(QString())},
             {QStringLiteral("selectedUserTemplateId"), userTemplateId.value_or(QString())},
             {QStringLiteral("selectedSystemTemplateId"), systemTemplateId.value_or(QString())}});

@@ -19,51 +19,34 @@ private Q_SLOTS:
         QTest::addColumn<Route::Value>("route");
         QTest::addColumn<QVariantMap>("params");
         const QVariantMap none;
-        QTest::newRow("home") << "/"
-                              << Route::Home << none;
-        QTest::newRow("result") << "/result"
-                                << Route::Result << none;
-        QTest::newRow("settings") << "/settings"
-                                  << Route::Settings << none;
-        QTest::newRow("about") << "/settings/about-app"
-                               << Route::AboutApp << none;
-        QTest::newRow("api configs") << "/settings/api-configs"
-                                     << Route::ApiConfigs << none;
-        QTest::newRow("new api config") << "/settings/api-configs/new"
-                                        << Route::NewApiConfig << none;
-        QTest::newRow("edit api config") << "/settings/api-configs/c-7/edit"
-                                         << Route::EditApiConfig << QVariantMap {{"id", "c-7"}};
-        QTest::newRow("templates") << "/settings/templates"
-                                   << Route::Templates << none;
-        QTest::newRow("new template") << "/settings/templates/new"
-                                      << Route::NewTemplate << none;
-        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit"
-                                       << Route::EditTemplate << QVariantMap {{"id", "builtin-1"}};
-        QTest::newRow("privacy") << "/settings/privacy-policy"
-                                 << Route::PrivacyPolicy << none;
-        QTest::newRow("agreement") << "/settings/user-agreement"
-                                   << Route::UserAgreement << none;
-        QTest::newRow("open source") << "/settings/open-source"
-                                     << Route::OpenSource << none;
-        QTest::newRow("community") << "/settings/discussion-group"
-                                   << Route::DiscussionGroup << none;
-        QTest::newRow("ai apps") << "/settings/ai-app-manager"
-                                 << Route::AIAppManager << none;
-        QTest::newRow("history") << "/history"
-                                 << Route::History << none;
+        QTest::newRow("home") << "/" << Route::Home << none;
+        QTest::newRow("result") << "/result" << Route::Result << none;
+        QTest::newRow("settings") << "/settings" << Route::Settings << none;
+        QTest::newRow("about") << "/settings/about-app" << Route::AboutApp << none;
+        QTest::newRow("api configs") << "/settings/api-configs" << Route::ApiConfigs << none;
+        QTest::newRow("new api config") << "/settings/api-configs/new" << Route::NewApiConfig << none;
+        QTest::newRow("edit api config")
+            << "/settings/api-configs/c-7/edit" << Route::EditApiConfig << QVariantMap {{"id", "c-7"}};
+        QTest::newRow("templates") << "/settings/templates" << Route::Templates << none;
+        QTest::newRow("new template") << "/settings/templates/new" << Route::NewTemplate << none;
+        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit" << Route::EditTemplate
+                                       << QVariantMap {{"id", "builtin-1"}};
+        QTest::newRow("privacy") << "/settings/privacy-policy" << Route::PrivacyPolicy << none;
+        QTest::newRow("agreement") << "/settings/user-agreement" << Route::UserAgreement << none;
+        QTest::newRow("open source") << "/settings/open-source" << Route::OpenSource << none;
+        QTest::newRow("community") << "/settings/discussion-group" << Route::DiscussionGroup << none;
+        QTest::newRow("ai apps") << "/settings/ai-app-manager" << Route::AIAppManager << none;
+        QTest::newRow("history") << "/history" << Route::History << none;
         QTest::newRow("history detail")
-            << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"
-            << Route::HistoryDetail << QVariantMap {{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
-        QTest::newRow("encoded parameter") << "/history/a%20b"
-                                           << Route::HistoryDetail << QVariantMap {{"id", "a b"}};
-        QTest::newRow("trailing slash") << "/settings/"
-                                        << Route::Settings << none;
-        QTest::newRow("query") << "/history?from=home"
-                               << Route::History << none;
-        QTest::newRow("compare") << "/compare"
-                                 << Route::Compare << none;
-        QTest::newRow("stored compare") << "/compare/h-3"
-                                        << Route::CompareRecord << QVariantMap {{"id", "h-3"}};
+            << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0" << Route::HistoryDetail
+            << QVariantMap {{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
+        QTest::newRow("encoded parameter")
+            << "/history/a%20b" << Route::HistoryDetail << QVariantMap {{"id", "a b"}};
+        QTest::newRow("trailing slash") << "/settings/" << Route::Settings << none;
+        QTest::newRow("query") << "/history?from=home" << Route::History << none;
+        QTest::newRow("compare") << "/compare" << Route::Compare << none;
+        QTest::newRow("stored compare")
+            << "/compare/h-3" << Route::CompareRecord << QVariantMap {{"id", "h-3"}};
     }
 
     void everyLocationOpensItsScreen()

@@ -120,7 +120,8 @@ void TestCompareController::requestsCarryEachPrompt()
     QFETCH(QList<QStringList>, optimizedMessages);
     f_->server.enqueue(answer({"ok"}));
     CompareController controller(f_->useCase);
-    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QStringLiteral("usr-1"));
+    controller.setPrompts(
+        QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QStringLiteral("usr-1"));
     controller.setConfigId(QStringLiteral("cfg-1"));
     controller.setTestMessage(testMessage);
 
@@ -199,15 +200,15 @@ void TestCompareController::sourceFromStoredRunOrHomeResult()
 
     // The home screen's result was stored by the engine: the record with the same prompts is its source.
     CompareController home(f_->useCase);
-    home.setPrompts(
-        f_->source.originalPrompt(), f_->source.optimizedPrompt(), PromptKind::UserOptimize, QStringLiteral("usr-1"));
+    home.setPrompts(f_->source.originalPrompt(), f_->source.optimizedPrompt(), PromptKind::UserOptimize,
+        QStringLiteral("usr-1"));
     QTRY_VERIFY(!home.loading());
     QCOMPARE(home.sourceId(), f_->source.id());
 
     // An edited result was never stored.
     CompareController edited(f_->useCase);
-    edited.setPrompts(
-        f_->source.originalPrompt(), QStringLiteral("edited"), PromptKind::UserOptimize, QStringLiteral("usr-1"));
+    edited.setPrompts(f_->source.originalPrompt(), QStringLiteral("edited"), PromptKind::UserOptimize,
+        QStringLiteral("usr-1"));
     QTRY_VERIFY(!edited.loading());
     QVERIFY(edited.found());
     QCOMPARE(edited.sourceId(), QString());

@@ -133,8 +133,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ProviderContainer root(fakeServices(dir.path()));
         const auto state = waitForOutcome(root);
-        QVERIFY2(
-            state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
+        QVERIFY2(state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
         QVERIFY(state.result && state.result->settingsBox && state.result->database);
         QCOMPARE(state.result->settingsBox->name(), QStringLiteral("app_settings_ui"));
         const auto store = root.read(boxStoreProvider);
@@ -183,8 +182,7 @@ private Q_SLOTS:
         // Four boxes open one after another: the locks of the earlier ones are this process's own.
         ProviderContainer root(fakeServices(dir.path()));
         const auto state = waitForOutcome(root);
-        QVERIFY2(
-            state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
+        QVERIFY2(state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
 
         QStringList expected;
         if (otherProcess) {

@@ -42,8 +42,7 @@ private slots:
 
     void freshInstallationIsSystemAndChinese()
     {
-        QCOMPARE(repository().getSettings(),
-            (AppSettings {.themeMode = ThemeMode::System, .locale = "zh"}));
+        QCOMPARE(repository().getSettings(), (AppSettings {.themeMode = ThemeMode::System, .locale = "zh"}));
         QVERIFY(!repository().getSelectedApiConfigId());
         QVERIFY(!repository().getSelectedTemplateId(QStringLiteral("userOptimize")));
     }
@@ -82,8 +81,7 @@ private slots:
         QCOMPARE(repository().getSettings().locale, QStringLiteral("en")); // before the write completed
         awaitTask(std::move(write));
         restart();
-        QCOMPARE(repository().getSettings(),
-            (AppSettings {.themeMode = ThemeMode::System, .locale = "en"}));
+        QCOMPARE(repository().getSettings(), (AppSettings {.themeMode = ThemeMode::System, .locale = "en"}));
     }
 
     void selectedApiConfigId()

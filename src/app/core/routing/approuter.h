@@ -46,8 +46,8 @@ public:
     /// Replaces the top page with `location`.
     Q_INVOKABLE void replace(const QString &location);
     /// Opens `route` (with `id` for a route that takes one) over the current page, as push() does.
-    Q_INVOKABLE void open(quorvel::Route::Value route, const QString &id = QString(),
-        const QJSValue &onPopped = QJSValue());
+    Q_INVOKABLE void open(
+        quorvel::Route::Value route, const QString &id = QString(), const QJSValue &onPopped = QJSValue());
 
     Q_INVOKABLE static quorvel::RouteMatch match(const QString &location)
     {

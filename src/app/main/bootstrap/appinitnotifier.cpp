@@ -75,8 +75,8 @@ QCoro::Task<void> AppInitNotifier::initialise()
     } catch (...) {
         if (self) {
             failure_ = Failure::Other;
-            setState(state_.copyWith(
-                AppInitStatus::Error, {.errorMessage = QStringLiteral("Unknown error")}));
+            setState(
+                state_.copyWith(AppInitStatus::Error, {.errorMessage = QStringLiteral("Unknown error")}));
         }
     }
 }

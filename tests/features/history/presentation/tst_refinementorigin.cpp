@@ -17,14 +17,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("feedback");
         QTest::newRow("refined") << R"({"refinedFrom":"h-1","feedback":"shorter"})" << true << "h-1"
                                  << "shorter";
-        QTest::newRow("source never stored") << R"({"feedback":"shorter"})" << true << "" << "shorter";
-        QTest::newRow("empty feedback") << R"({"feedback":""})" << true << "" << "";
-        QTest::newRow("no feedback") << R"({"refinedFrom":"h-1"})" << false << "" << "";
-        QTest::newRow("feedback not text") << R"({"feedback":3})" << false << "" << "";
-        QTest::newRow("source not text") << R"({"refinedFrom":7,"feedback":"x"})" << true << "" << "x";
-        QTest::newRow("plain run") << "" << false << "" << "";
-        QTest::newRow("not json") << "{feedback" << false << "" << "";
-        QTest::newRow("array") << R"(["feedback"])" << false << "" << "";
+        QTest::newRow("source never stored") << R"({"feedback":"shorter"})" << true << ""
+                                             << "shorter";
+        QTest::newRow("empty feedback") << R"({"feedback":""})" << true << ""
+                                        << "";
+        QTest::newRow("no feedback") << R"({"refinedFrom":"h-1"})" << false << ""
+                                     << "";
+        QTest::newRow("feedback not text") << R"({"feedback":3})" << false << ""
+                                           << "";
+        QTest::newRow("source not text") << R"({"refinedFrom":7,"feedback":"x"})" << true << ""
+                                         << "x";
+        QTest::newRow("plain run") << "" << false << ""
+                                   << "";
+        QTest::newRow("not json") << "{feedback" << false << ""
+                                  << "";
+        QTest::newRow("array") << R"(["feedback"])" << false << ""
+                               << "";
     }
 
     void readsTheMetadata()

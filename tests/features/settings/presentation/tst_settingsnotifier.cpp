@@ -77,9 +77,8 @@ private Q_SLOTS:
         else
             awaitTask(notifier->setLocale(QStringLiteral("en")));
 
-        const AppSettings expected = theme
-            ? AppSettings {.themeMode = ThemeMode::Light, .locale = "zh"}
-            : AppSettings {.themeMode = ThemeMode::System, .locale = "en"};
+        const AppSettings expected = theme ? AppSettings {.themeMode = ThemeMode::Light, .locale = "zh"}
+                                           : AppSettings {.themeMode = ThemeMode::System, .locale = "en"};
         QCOMPARE(notifier->state(), expected);
         QVERIFY(storedWhenShown.has_value());
         QCOMPARE(*storedWhenShown, expected);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "answerstream.h"
-#include "tables/promptkind.h"
 #include "domain/historyentity.h"
+#include "tables/promptkind.h"
 
 #include <QCoroTask>
 #include <QObject>

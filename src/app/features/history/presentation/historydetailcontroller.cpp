@@ -16,7 +16,8 @@ RefinementOrigin RefinementOrigin::fromMetadata(const QString &metadata)
     if (!feedback.isString())
         return {};
     const QJsonValue from = object.value(QLatin1String("refinedFrom"));
-    return {.refined = true, .refinedFrom = from.isString() ? from.toString() : QString(),
+    return {.refined = true,
+        .refinedFrom = from.isString() ? from.toString() : QString(),
         .feedback = feedback.toString()};
 }
 

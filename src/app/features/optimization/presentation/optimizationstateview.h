@@ -40,10 +40,7 @@ public:
         : state_(std::move(state))
     { }
 
-    [[nodiscard]] OptimizationStatus::Value status() const
-    {
-        return state_.status();
-    }
+    [[nodiscard]] OptimizationStatus::Value status() const { return state_.status(); }
     [[nodiscard]] bool isRunning() const { return state_.isRunning(); }
     [[nodiscard]] QString originalPrompt() const { return state_.originalPrompt(); }
     [[nodiscard]] QString optimizedPrompt() const { return state_.optimizedPrompt(); }
