@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorvel.Theme
 import Quorvel.Routing
+import Quorvel.Shell
 import Quorvel.Animation
 
 // Shows AppRouter's stack: one page per location, pushed and popped with the platform's page

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Routing
+import Quorvel.Shell
 import Quorvel.Glass
 import Quorvel.Item
 
