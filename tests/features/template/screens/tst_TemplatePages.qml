@@ -218,7 +218,7 @@ TestCase {
         compare(AppRouter.currentLocation, "/settings/templates/new")
         compare(findChild(page(), "appBarTitle").text, "Add Template")
         compare(field(page(), "nameField").text, "")
-        compare(field(page(), "typeField").value, "userOptimize")
+        compare(field(page(), "typeField").value, PromptKind.UserOptimize)
         verify(!field(page(), "deleteButton").visible)
     }
 
@@ -226,7 +226,7 @@ TestCase {
     function test_editingABuiltInTemplate() {
         const form = openForm("b1")
         compare(field(form, "nameField").text, "Seeded")
-        compare(field(form, "typeField").value, "systemOptimize")
+        compare(field(form, "typeField").value, PromptKind.SystemOptimize)
         compare(field(form, "descriptionField").text, "A built-in template")
         compare(field(form, "systemField").text, "Second")
         compare(field(form, "userField").text, "Ask {{originalPrompt}}")
@@ -439,7 +439,7 @@ TestCase {
         const type = findChild(form, "typeSelector")
         verify(type.activeFocus, "Enter moves from the name to the type")
         keyClick(Qt.Key_Right)
-        compare(field(form, "typeField").value, "systemOptimize")
+        compare(field(form, "typeField").value, PromptKind.SystemOptimize)
         keyClick(Qt.Key_Return)
         verify(field(form, "descriptionField").editor.activeFocus, "Enter moves on to the description")
         keyClick("d")
