@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.L10n
 import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
@@ -33,7 +34,7 @@ TestCase {
         tryVerify(() => AppTest.ready, 10000, "start-up finishes")
         AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
@@ -55,7 +56,7 @@ TestCase {
 
     function init() {
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         SettingsTest.clearPostponement()
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
@@ -199,11 +200,11 @@ TestCase {
     function test_postponementLineInChinese() {
         SettingsTest.postpone(216, 49)
         SettingsNotifier.setLocaleCode("zh")
-        tryCompare(SettingsNotifier, "locale", "zh")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.Zh)
         open("/settings/about-app")
         compare(row("postponementLine").text, "已忽略 v216 更新，1 天后恢复提醒")
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
     }
 
     function test_legalRowsReachTheirPages_data() {

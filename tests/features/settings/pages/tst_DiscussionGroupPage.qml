@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.L10n
 import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
@@ -48,7 +49,7 @@ TestCase {
         tryVerify(() => AppTest.ready, 10000, "start-up finishes")
         AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
