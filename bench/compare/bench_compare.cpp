@@ -87,8 +87,8 @@ int screenChild(const QString &mode, const QString &url)
         });
         controller.runBoth();
         ShellTool::waitFor([&] { return endNs >= 0; }, 120000);
-        succeeded = controller.original()->status() == OptimizationStatus::success
-            && controller.optimized()->status() == OptimizationStatus::success;
+        succeeded = controller.original()->status() == OptimizationStatus::Success
+            && controller.optimized()->status() == OptimizationStatus::Success;
         chars
             = static_cast<int>(controller.original()->text().size() + controller.optimized()->text().size());
         if (!succeeded)
@@ -97,7 +97,7 @@ int screenChild(const QString &mode, const QString &url)
                 qPrintable(controller.optimized()->errorMessage()));
     } else {
         QObject::connect(&homeDriver.engine(), &OptimizationNotifier::viewChanged, &view, [&] {
-            if (endNs < 0 && homeDriver.engine().state().status() == OptimizationStatus::success)
+            if (endNs < 0 && homeDriver.engine().state().status() == OptimizationStatus::Success)
                 endNs = log.clock.nsecsElapsed();
         });
         succeeded = homeDriver.runUntil(QStringLiteral("Write a poem"), QStringLiteral("success"), 120000);

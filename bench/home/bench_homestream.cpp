@@ -84,7 +84,7 @@ int screenChild(const QString &url)
     });
     qint64 successNs = -1;
     QObject::connect(&driver.engine(), &OptimizationNotifier::viewChanged, &view, [&] {
-        if (successNs < 0 && driver.engine().state().status() == OptimizationStatus::success)
+        if (successNs < 0 && driver.engine().state().status() == OptimizationStatus::Success)
             successNs = clock.nsecsElapsed();
     });
     clock.start();

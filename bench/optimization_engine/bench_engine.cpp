@@ -193,7 +193,7 @@ struct Engine {
         run.cpu = cpuSeconds(RUSAGE_SELF) - cpu;
         run.wall = seconds(Clock::now() - start);
         run.length = notifier->state().optimizedText().size();
-        if (notifier->state().status() != OptimizationStatus::success || document.size() != run.length)
+        if (notifier->state().status() != OptimizationStatus::Success || document.size() != run.length)
             throw std::runtime_error(notifier->state().errorMessage().toStdString());
         QObject::disconnect(pieces);
         QObject::disconnect(states);

@@ -1,8 +1,6 @@
 #include "comparecommands.h"
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
 #include "box.h"
-
 #include "cliinvocation.h"
 #include "comparemessages.h"
 #include "compareproviders.h"

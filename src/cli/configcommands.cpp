@@ -1,9 +1,7 @@
 #include "configcommands.h"
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
-#include "box.h"
-
 #include "apiconfigproviders.h"
+#include "box.h"
 #include "cliinvocation.h"
 #include "console.h"
 #include "presentation/providers/templateproviders.h"

@@ -1,9 +1,7 @@
 #include "listcommands.h"
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
-#include "box.h"
-
 #include "apiconfigproviders.h"
+#include "box.h"
 #include "console.h"
 #include "presentation/providers/historyproviders.h"
 #include "presentation/providers/templateproviders.h"
@@ -191,15 +189,14 @@ int showSettings(ProviderContainer &scope, bool json)
     const std::optional<QString> systemTemplateId
         = settings->getSelectedTemplateId(QStringLiteral("systemOptimize"));
     if (json) {
-        printJson({{"themeMode", text(themeModeSettingName(app.themeMode))}, {"locale", text(app.locale)},
+        printJson({{"themeMode", text(themeModeName(app.themeMode))}, {"locale", text(app.locale)},
             {"selectedApiConfigId", optionalText(configId)},
             {"selectedUserTemplateId", optionalText(userTemplateId)},
             {"selectedSystemTemplateId", optionalText(systemTemplateId)}});
         return ExitCode::success;
     }
     printTable({QStringLiteral("SETTING"), QStringLiteral("VALUE")},
-        {{QStringLiteral("themeMode"), themeModeSettingName(app.themeMode)},
-            {QStringLiteral("locale"), app.locale},
+        {{QStringLiteral("themeMode"), themeModeName(app.themeMode)}, {QStringLiteral("locale"), app.locale},
             {QStringLiteral("selectedApiConfigId"), configId.value_or(QString())},
             {QStringLiteral("selectedUserTemplateId"), userTemplateId.value_or(QString())},
             {QStringLiteral("selectedSystemTemplateId"), systemTemplateId.value_or(QString())}});

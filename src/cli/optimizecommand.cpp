@@ -1,8 +1,6 @@
 #include "optimizecommand.h"
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
 #include "box.h"
-
 #include "cliinvocation.h"
 #include "console.h"
 #include "error/appexception.h"

@@ -91,7 +91,7 @@ TestCase {
 
     // On a page background the glows show through a panel unblurred, drawn where they lie.
     function test_panelShowsThePageBackgroundThrough() {
-        AppTheme.mode = AppTheme.Dark
+        AppTheme.mode = ThemeMode.Dark
         tryCompare(AppTheme, "darkness", 1)
         stage.visible = false
         page.visible = true
@@ -111,6 +111,6 @@ TestCase {
         }
         page.visible = false
         stage.visible = true
-        AppTheme.mode = AppTheme.Light
+        AppTheme.mode = ThemeMode.Light
     }
 }

@@ -74,7 +74,7 @@ TestCase {
     }
 
     function init() {
-        AppTheme.mode = AppTheme.Light
+        AppTheme.mode = ThemeMode.Light
         tryCompare(AppTheme, "darkness", 0)
     }
 
@@ -195,7 +195,7 @@ TestCase {
             fuzzyCompare(glows()[i].radius, light[i][2], 1e-9)
         }
 
-        AppTheme.mode = AppTheme.Dark
+        AppTheme.mode = ThemeMode.Dark
         tryCompare(AppTheme, "darkness", 1)
         verify(Qt.colorEqual(base.color, "#080810"))
         verify(Qt.colorEqual(fill.color, Qt.rgba(0, 0, 0, 0.4)))

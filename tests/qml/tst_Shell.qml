@@ -43,14 +43,14 @@ TestCase {
         const rows = [["/", "HomePage"], ["/result", "ResultPage"], ["/settings", "SettingsPage"],
                       ["/settings/about-app", "AboutAppPage"], ["/settings/api-configs", "ApiConfigListPage"],
                       ["/settings/api-configs/new", "ApiConfigFormPage"],
-                      [AppRouter.apiConfigEditPath("c-1"), "ApiConfigFormPage", "c-1"],
+                      [AppRouter.path(Route.EditApiConfig, "c-1"), "ApiConfigFormPage", "c-1"],
                       ["/settings/templates", "TemplateListPage"], ["/settings/templates/new", "TemplateFormPage"],
-                      [AppRouter.templateEditPath("t-9"), "TemplateFormPage", "t-9"],
+                      [AppRouter.path(Route.EditTemplate, "t-9"), "TemplateFormPage", "t-9"],
                       ["/settings/privacy-policy", "PrivacyPolicyPage"],
                       ["/settings/user-agreement", "UserAgreementPage"], ["/settings/open-source", "OpenSourcePage"],
                       ["/settings/discussion-group", "DiscussionGroupPage"],
                       ["/settings/ai-app-manager", "AIAppManagerPage"], ["/history", "HistoryListPage"],
-                      [AppRouter.historyDetailPath("h-42"), "HistoryDetailPage", "h-42"]]
+                      [AppRouter.path(Route.HistoryDetail, "h-42"), "HistoryDetailPage", "h-42"]]
         return rows.map(row => ({
                                     "tag": row[0],
                                     "location": row[0],

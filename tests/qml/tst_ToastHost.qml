@@ -26,7 +26,7 @@ TestCase {
         host.reduceMotion = false
         controller = ShellTest.newToastController()
         host.controller = controller
-        AppTheme.mode = AppTheme.Light
+        AppTheme.mode = ThemeMode.Light
         tryCompare(AppTheme, "darkness", 0)
     }
 
@@ -327,7 +327,7 @@ TestCase {
     }
 
     function test_colours(data) {
-        AppTheme.mode = data.dark ? AppTheme.Dark : AppTheme.Light
+        AppTheme.mode = data.dark ? ThemeMode.Dark : ThemeMode.Light
         tryCompare(AppTheme, "darkness", data.dark ? 1 : 0)
         ShellTest.showToast(data.type, "Colours")
         const content = host.overlay.entering.content

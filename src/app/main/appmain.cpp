@@ -148,7 +148,7 @@ bool startApplication(QQuickView &view, const QStringList &arguments, PlatformRe
     AppScope *scope = createApplicationScope(std::move(registry), &view);
     QObject::connect(
         scope->initNotifier(), &AppInitNotifier::stateChanged, &view, [notifier = scope->initNotifier()] {
-            if (notifier->status() == AppInitNotifier::Status::Ready && notifier->hasResult())
+            if (notifier->status() == AppInitStatus::Ready && notifier->hasResult())
                 sessiontrace::mark("bootstrap-ready");
         });
     sessiontrace::mark("bootstrap-started");

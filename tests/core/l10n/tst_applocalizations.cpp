@@ -41,8 +41,8 @@ private Q_SLOTS:
 
     void markersAndTheirOrder()
     {
-        QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("zh")), AppLanguage::zh);
-        QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("en_GB")), AppLanguage::en);
+        QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("zh")), AppLanguage::Zh);
+        QCOMPARE(AppLocalizationSource::markerFor(QStringLiteral("en_GB")), AppLanguage::En);
         QCOMPARE(AppLocalizationSource::supportedLanguageCodes(), (QStringList {"en", "zh"}));
         try {
             (void)AppLocalizationSource::markerFor(QStringLiteral("fr_FR"));

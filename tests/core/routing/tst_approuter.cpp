@@ -1,7 +1,8 @@
-// The route table, its location functions and the navigation stack.
+// The route table, the locations it builds and the navigation stack.
 #include "approuter.h"
 
 #include <QJSEngine>
+#include <QMetaEnum>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,60 +16,47 @@ private Q_SLOTS:
     void everyLocationOpensItsScreen_data()
     {
         QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("page");
+        QTest::addColumn<Route::Value>("route");
         QTest::addColumn<QVariantMap>("params");
         const QVariantMap none;
-        QTest::newRow("home") << "/"
-                              << "HomePage" << none;
-        QTest::newRow("result") << "/result"
-                                << "ResultPage" << none;
-        QTest::newRow("settings") << "/settings"
-                                  << "SettingsPage" << none;
-        QTest::newRow("about") << "/settings/about-app"
-                               << "AboutAppPage" << none;
-        QTest::newRow("api configs") << "/settings/api-configs"
-                                     << "ApiConfigListPage" << none;
-        QTest::newRow("new api config") << "/settings/api-configs/new"
-                                        << "ApiConfigFormPage" << none;
-        QTest::newRow("edit api config") << "/settings/api-configs/c-7/edit"
-                                         << "ApiConfigFormPage" << QVariantMap {{"id", "c-7"}};
-        QTest::newRow("templates") << "/settings/templates"
-                                   << "TemplateListPage" << none;
-        QTest::newRow("new template") << "/settings/templates/new"
-                                      << "TemplateFormPage" << none;
-        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit"
-                                       << "TemplateFormPage" << QVariantMap {{"id", "builtin-1"}};
-        QTest::newRow("privacy") << "/settings/privacy-policy"
-                                 << "PrivacyPolicyPage" << none;
-        QTest::newRow("agreement") << "/settings/user-agreement"
-                                   << "UserAgreementPage" << none;
-        QTest::newRow("open source") << "/settings/open-source"
-                                     << "OpenSourcePage" << none;
-        QTest::newRow("community") << "/settings/discussion-group"
-                                   << "DiscussionGroupPage" << none;
-        QTest::newRow("ai apps") << "/settings/ai-app-manager"
-                                 << "AIAppManagerPage" << none;
-        QTest::newRow("history") << "/history"
-                                 << "HistoryListPage" << none;
+        QTest::newRow("home") << "/" << Route::Home << none;
+        QTest::newRow("result") << "/result" << Route::Result << none;
+        QTest::newRow("settings") << "/settings" << Route::Settings << none;
+        QTest::newRow("about") << "/settings/about-app" << Route::AboutApp << none;
+        QTest::newRow("api configs") << "/settings/api-configs" << Route::ApiConfigs << none;
+        QTest::newRow("new api config") << "/settings/api-configs/new" << Route::NewApiConfig << none;
+        QTest::newRow("edit api config")
+            << "/settings/api-configs/c-7/edit" << Route::EditApiConfig << QVariantMap {{"id", "c-7"}};
+        QTest::newRow("templates") << "/settings/templates" << Route::Templates << none;
+        QTest::newRow("new template") << "/settings/templates/new" << Route::NewTemplate << none;
+        QTest::newRow("edit template") << "/settings/templates/builtin-1/edit" << Route::EditTemplate
+                                       << QVariantMap {{"id", "builtin-1"}};
+        QTest::newRow("privacy") << "/settings/privacy-policy" << Route::PrivacyPolicy << none;
+        QTest::newRow("agreement") << "/settings/user-agreement" << Route::UserAgreement << none;
+        QTest::newRow("open source") << "/settings/open-source" << Route::OpenSource << none;
+        QTest::newRow("community") << "/settings/discussion-group" << Route::DiscussionGroup << none;
+        QTest::newRow("ai apps") << "/settings/ai-app-manager" << Route::AIAppManager << none;
+        QTest::newRow("history") << "/history" << Route::History << none;
         QTest::newRow("history detail")
-            << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"
-            << "HistoryDetailPage" << QVariantMap {{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
-        QTest::newRow("encoded parameter") << "/history/a%20b"
-                                           << "HistoryDetailPage" << QVariantMap {{"id", "a b"}};
-        QTest::newRow("trailing slash") << "/settings/"
-                                        << "SettingsPage" << none;
-        QTest::newRow("query") << "/history?from=home"
-                               << "HistoryListPage" << none;
+            << "/history/8f14e45f-ceea-467a-9575-3fa1b2c7d9e0" << Route::HistoryDetail
+            << QVariantMap {{"id", "8f14e45f-ceea-467a-9575-3fa1b2c7d9e0"}};
+        QTest::newRow("encoded parameter")
+            << "/history/a%20b" << Route::HistoryDetail << QVariantMap {{"id", "a b"}};
+        QTest::newRow("trailing slash") << "/settings/" << Route::Settings << none;
+        QTest::newRow("query") << "/history?from=home" << Route::History << none;
+        QTest::newRow("compare") << "/compare" << Route::Compare << none;
+        QTest::newRow("stored compare")
+            << "/compare/h-3" << Route::CompareRecord << QVariantMap {{"id", "h-3"}};
     }
 
     void everyLocationOpensItsScreen()
     {
         QFETCH(QString, location);
-        QFETCH(QString, page);
+        QFETCH(Route::Value, route);
         QFETCH(QVariantMap, params);
         const RouteMatch match = RouteTable::match(location);
         QVERIFY(match.found);
-        QCOMPARE(match.page, page);
+        QCOMPARE(match.route, route);
         QCOMPARE(match.params, params);
     }
 
@@ -96,14 +84,34 @@ private Q_SLOTS:
         QCOMPARE(match.query.value("q").toString(), QStringLiteral("a b"));
     }
 
-    void locationFunctions()
+    // Every route builds a location that leads back to it, with its id where it takes one.
+    void everyRouteBuildsItsLocation()
     {
-        QCOMPARE(AppRouter::historyDetailPath("h1"), QStringLiteral("/history/h1"));
-        QCOMPARE(AppRouter::apiConfigEditPath("c1"), QStringLiteral("/settings/api-configs/c1/edit"));
-        QCOMPARE(AppRouter::templateEditPath("t1"), QStringLiteral("/settings/templates/t1/edit"));
-        // What they build leads back to the screen with the id.
-        QCOMPARE(RouteTable::match(AppRouter::templateEditPath("t1")).params.value("id").toString(),
-            QStringLiteral("t1"));
+        const QMetaEnum routes = QMetaEnum::fromType<Route::Value>();
+        QCOMPARE(RouteTable::routes().size(), routes.keyCount());
+        for (int i = 0; i < routes.keyCount(); ++i) {
+            const auto route = static_cast<Route::Value>(routes.value(i));
+            const QString location = AppRouter::path(route, QStringLiteral("a b/c"));
+            const RouteMatch match = RouteTable::match(location);
+            QVERIFY2(match.found, routes.key(i));
+            QCOMPARE(match.route, route);
+            if (RouteTable::pattern(route).contains(u':')) {
+                QCOMPARE(match.id(), QStringLiteral("a b/c"));
+                QVERIFY2(AppRouter::path(route).isEmpty(), "a route with an id needs one");
+            } else {
+                QCOMPARE(location, RouteTable::pattern(route));
+            }
+        }
+        QCOMPARE(AppRouter::path(Route::EditTemplate, "t1"), QStringLiteral("/settings/templates/t1/edit"));
+    }
+
+    void openWithoutANeededIdIsRefused()
+    {
+        AppRouter router;
+        router.open(Route::HistoryDetail);
+        QCOMPARE(router.stack(), QStringList {"/"});
+        router.open(Route::HistoryDetail, "h1");
+        QCOMPARE(router.currentLocation(), QStringLiteral("/history/h1"));
     }
 
     void stackOperations()

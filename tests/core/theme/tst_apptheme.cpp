@@ -64,23 +64,22 @@ private Q_SLOTS:
 
     void modeAndSystemDecideTheBrightness_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ThemeMode::Value>("mode");
         QTest::addColumn<bool>("systemDark");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("system light") << "system" << false << false;
-        QTest::newRow("system dark") << "system" << true << true;
-        QTest::newRow("light over a dark system") << "light" << true << false;
-        QTest::newRow("dark over a light system") << "dark" << false << true;
-        QTest::newRow("unknown text means system") << "sepia" << true << true;
+        QTest::newRow("system light") << ThemeMode::System << false << false;
+        QTest::newRow("system dark") << ThemeMode::System << true << true;
+        QTest::newRow("light over a dark system") << ThemeMode::Light << true << false;
+        QTest::newRow("dark over a light system") << ThemeMode::Dark << false << true;
     }
 
     void modeAndSystemDecideTheBrightness()
     {
-        QFETCH(QString, mode);
+        QFETCH(ThemeMode::Value, mode);
         QFETCH(bool, systemDark);
         QFETCH(bool, dark);
         auto t = themed(systemDark);
-        t.theme->setModeName(mode);
+        t.theme->setMode(mode);
         QCOMPARE(t.theme->dark(), dark);
         QTRY_COMPARE(t.theme->darkness(), dark ? 1.0 : 0.0);
     }
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(t.theme->dark());
         QCOMPARE(darkChanges.count(), 1);
 
-        t.theme->setMode(AppTheme::Light);
+        t.theme->setMode(ThemeMode::Light);
         QVERIFY(!t.theme->dark());
         t.system->setDark(false);
         t.system->setDark(true);
@@ -108,7 +107,7 @@ private Q_SLOTS:
         connect(t.theme.get(), &AppTheme::colorsChanged, this, [&] { steps.append(t.theme->darkness()); });
         QElapsedTimer clock;
         clock.start();
-        t.theme->setMode(AppTheme::Dark);
+        t.theme->setMode(ThemeMode::Dark);
         // The brightness flips at once; the colours follow.
         QVERIFY(t.theme->dark());
         QVERIFY(t.theme->darkness() < 1.0);
@@ -122,10 +121,10 @@ private Q_SLOTS:
     void reversingMidwayStartsFromTheCurrentBlend()
     {
         auto t = themed(false);
-        t.theme->setMode(AppTheme::Dark);
+        t.theme->setMode(ThemeMode::Dark);
         QTRY_VERIFY(t.theme->darkness() > 0.2);
         const double reached = t.theme->darkness();
-        t.theme->setMode(AppTheme::Light);
+        t.theme->setMode(ThemeMode::Light);
         QVERIFY(t.theme->darkness() <= reached + 0.05);
         QTRY_COMPARE(t.theme->darkness(), 0.0);
         QCOMPARE(t.theme->surface(), QColor("#FEFEFE"));

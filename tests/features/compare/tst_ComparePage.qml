@@ -142,7 +142,7 @@ TestCase {
         compare(AppTest.historyCount(), stored + 1)
         compare(OptimizationNotifier.state.optimizedPrompt, "Write a poem about the sea.\nGive two examples.")
 
-        AppRouter.push(AppRouter.historyDetailPath(recordId))
+        AppRouter.push(AppRouter.path(Route.HistoryDetail, recordId))
         tryCompare(navigator, "busy", false)
         const detail = navigator.currentItem
         tryVerify(() => !detail.detail.loading)

@@ -53,14 +53,14 @@ void TestCompareController::bothStreamAtOnceAndStopTogether()
     // Neither answer ends, so both having text means both connections are open together.
     QTRY_VERIFY(controller->original()->text() == "first" && controller->optimized()->text() == "first");
     QCOMPARE(f_->server.requests().size(), 2);
-    QCOMPARE(controller->original()->status(), OptimizationStatus::streaming);
-    QCOMPARE(controller->optimized()->status(), OptimizationStatus::streaming);
+    QCOMPARE(controller->original()->status(), OptimizationStatus::Streaming);
+    QCOMPARE(controller->optimized()->status(), OptimizationStatus::Streaming);
 
     controller->stop();
 
     QTRY_COMPARE(f_->server.disconnects(), 2);
     for (AnswerStream *pane : {controller->original(), controller->optimized()}) {
-        QCOMPARE(pane->status(), OptimizationStatus::cancelled);
+        QCOMPARE(pane->status(), OptimizationStatus::Cancelled);
         QCOMPARE(pane->errorMessage(), QStringLiteral("Optimization cancelled by user"));
         QCOMPARE(pane->text(), QStringLiteral("first")); // what came stays
     }
@@ -83,18 +83,18 @@ void TestCompareController::oneFailureStaysInItsPane()
         == f_->source.originalPrompt();
     AnswerStream *failed = originalFailed ? controller->original() : controller->optimized();
     AnswerStream *other = originalFailed ? controller->optimized() : controller->original();
-    QTRY_COMPARE(failed->status(), OptimizationStatus::error);
+    QTRY_COMPARE(failed->status(), OptimizationStatus::Error);
     QTRY_COMPARE(other->text(), QStringLiteral("still going"));
     QVERIFY(failed->errorMessage().contains(QStringLiteral("HTTP 401 Unauthorized")));
     QVERIFY(failed->errorMessage().contains(QStringLiteral("Incorrect API key provided")));
-    QCOMPARE(other->status(), OptimizationStatus::streaming);
+    QCOMPARE(other->status(), OptimizationStatus::Streaming);
     QCOMPARE(other->errorMessage(), QString());
     QVERIFY(controller->running());
 
     controller->stop();
 
-    QCOMPARE(other->status(), OptimizationStatus::cancelled);
-    QCOMPARE(failed->status(), OptimizationStatus::error); // a finished pane keeps its message
+    QCOMPARE(other->status(), OptimizationStatus::Cancelled);
+    QCOMPARE(failed->status(), OptimizationStatus::Error); // a finished pane keeps its message
     QVERIFY(failed->errorMessage().contains(QStringLiteral("401")));
 }
 
@@ -120,14 +120,15 @@ void TestCompareController::requestsCarryEachPrompt()
     QFETCH(QList<QStringList>, optimizedMessages);
     f_->server.enqueue(answer({"ok"}));
     CompareController controller(f_->useCase);
-    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), kind, QStringLiteral("usr-1"));
+    controller.setPrompts(
+        QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QStringLiteral("usr-1"));
     controller.setConfigId(QStringLiteral("cfg-1"));
     controller.setTestMessage(testMessage);
 
     controller.runBoth();
 
-    QTRY_VERIFY(controller.original()->status() == OptimizationStatus::success
-        && controller.optimized()->status() == OptimizationStatus::success);
+    QTRY_VERIFY(controller.original()->status() == OptimizationStatus::Success
+        && controller.optimized()->status() == OptimizationStatus::Success);
     QCOMPARE(f_->server.requests().size(), 2);
     QList<QList<QStringList>> sent;
     for (const test::RecordedRequest &request : f_->server.requests()) {
@@ -161,14 +162,14 @@ void TestCompareController::checksSendNothing()
     QFETCH(QString, testMessage);
     QFETCH(QString, message);
     CompareController controller(f_->useCase);
-    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), kind, QString());
+    controller.setPrompts(QStringLiteral("A"), QStringLiteral("B"), PromptKind::fromName(kind), QString());
     controller.setConfigId(configId);
     controller.setTestMessage(testMessage);
 
     controller.runBoth();
 
     for (AnswerStream *pane : {controller.original(), controller.optimized()}) {
-        QCOMPARE(pane->status(), OptimizationStatus::error);
+        QCOMPARE(pane->status(), OptimizationStatus::Error);
         QCOMPARE(pane->errorMessage(), message);
     }
     QVERIFY(!controller.running());
@@ -199,15 +200,15 @@ void TestCompareController::sourceFromStoredRunOrHomeResult()
 
     // The home screen's result was stored by the engine: the record with the same prompts is its source.
     CompareController home(f_->useCase);
-    home.setPrompts(
-        f_->source.originalPrompt(), f_->source.optimizedPrompt(), userTab, QStringLiteral("usr-1"));
+    home.setPrompts(f_->source.originalPrompt(), f_->source.optimizedPrompt(), PromptKind::UserOptimize,
+        QStringLiteral("usr-1"));
     QTRY_VERIFY(!home.loading());
     QCOMPARE(home.sourceId(), f_->source.id());
 
     // An edited result was never stored.
     CompareController edited(f_->useCase);
-    edited.setPrompts(
-        f_->source.originalPrompt(), QStringLiteral("edited"), userTab, QStringLiteral("usr-1"));
+    edited.setPrompts(f_->source.originalPrompt(), QStringLiteral("edited"), PromptKind::UserOptimize,
+        QStringLiteral("usr-1"));
     QTRY_VERIFY(!edited.loading());
     QVERIFY(edited.found());
     QCOMPARE(edited.sourceId(), QString());

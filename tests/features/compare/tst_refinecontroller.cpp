@@ -164,7 +164,7 @@ void TestRefineController::failuresKeepTheVersions()
 
     refine->refine(feedback, configId, QStringLiteral("en"));
 
-    QTRY_COMPARE(refine->draft()->status(), OptimizationStatus::error);
+    QTRY_COMPARE(refine->draft()->status(), OptimizationStatus::Error);
     QVERIFY2(refine->draft()->errorMessage().contains(message), qPrintable(refine->draft()->errorMessage()));
     QCOMPARE(refine->versions(), QStringList {f_->source.optimizedPrompt()});
     QCOMPARE(f_->server.requests().size(), requests);

@@ -174,8 +174,8 @@ TestCase {
 
     function test_templateSelectorFollowsTheTab() {
         const panel = findChild(home(), "controlPanel")
-        mouseClick(findChild(home(), "tab_systemOptimize"))
-        tryVerify(() => engine().state.currentTab === "systemOptimize", 5000, "currentTab becomes " + "systemOptimize")
+        mouseClick(findChild(home(), "tab_system"))
+        tryVerify(() => engine().state.currentTab === PromptKind.SystemOptimize, 5000, "currentTab becomes " + "systemOptimize")
         panel.openTemplateSelector()
         tryVerify(() => findChild(app, "selectorList") !== null)
         const list = findChild(app, "selectorList")
@@ -184,8 +184,8 @@ TestCase {
         compare(list.model.map(e => e.id), kinds.map(t => t.id))
         keyClick(Qt.Key_Escape)
         tryVerify(() => findChild(app, "selectorList") === null)
-        mouseClick(findChild(home(), "tab_userOptimize"))
-        tryVerify(() => engine().state.currentTab === "userOptimize", 5000, "currentTab becomes " + "userOptimize")
+        mouseClick(findChild(home(), "tab_user"))
+        tryVerify(() => engine().state.currentTab === PromptKind.UserOptimize, 5000, "currentTab becomes " + "userOptimize")
     }
 
     function test_editorFollowsTheStreamThenKeepsUserEdits() {

@@ -49,7 +49,7 @@ AppInitState waitForOutcome(ProviderContainer &scope)
     QTest::qWaitFor(
         [&] {
             const auto status = notifier->state().status;
-            return status == AppInitState::Status::ready || status == AppInitState::Status::error;
+            return status == AppInitStatus::Ready || status == AppInitStatus::Error;
         },
         10000);
     if (notifier->state().errorMessage)
@@ -133,8 +133,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ProviderContainer root(fakeServices(dir.path()));
         const auto state = waitForOutcome(root);
-        QVERIFY2(
-            state.status == AppInitState::Status::ready, qPrintable(state.errorMessage.value_or(QString())));
+        QVERIFY2(state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
         QVERIFY(state.result && state.result->settingsBox && state.result->database);
         QCOMPARE(state.result->settingsBox->name(), QStringLiteral("app_settings_ui"));
         const auto store = root.read(boxStoreProvider);
@@ -183,8 +182,7 @@ private Q_SLOTS:
         // Four boxes open one after another: the locks of the earlier ones are this process's own.
         ProviderContainer root(fakeServices(dir.path()));
         const auto state = waitForOutcome(root);
-        QVERIFY2(
-            state.status == AppInitState::Status::ready, qPrintable(state.errorMessage.value_or(QString())));
+        QVERIFY2(state.status == AppInitStatus::Ready, qPrintable(state.errorMessage.value_or(QString())));
 
         QStringList expected;
         if (otherProcess) {
@@ -208,8 +206,8 @@ private Q_SLOTS:
                                     std::make_shared<std::optional<QFuture<AppBootstrapResult>>>(pending))},
             &root);
         auto notifier = scope.read(appInitProvider);
-        QCOMPARE(notifier->state().status, AppInitState::Status::idle); // build returns at once
-        QCOMPARE(waitForOutcome(scope).status, AppInitState::Status::ready);
+        QCOMPARE(notifier->state().status, AppInitStatus::Idle); // build returns at once
+        QCOMPARE(waitForOutcome(scope).status, AppInitStatus::Ready);
     }
 
     void failuresEndInErrorWithTheirText_data()
@@ -238,7 +236,7 @@ private Q_SLOTS:
         ProviderContainer root(fakeServices(dir.path(), seed));
         AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, &root));
         const auto state = waitForOutcome(scope.container());
-        QCOMPARE(state.status, AppInitState::Status::error);
+        QCOMPARE(state.status, AppInitStatus::Error);
         QVERIFY(!state.result);
         QVERIFY(state.errorMessage && !state.errorMessage->isEmpty());
         if (!expected.isEmpty())
@@ -251,7 +249,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ProviderContainer root(fakeServices(dir.path()));
         AppScope scope(std::make_unique<ProviderContainer>(std::vector<ProviderOverride> {}, &root));
-        QCOMPARE(waitForOutcome(scope.container()).status, AppInitState::Status::ready);
+        QCOMPARE(waitForOutcome(scope.container()).status, AppInitStatus::Ready);
 
         const auto outside = [&](auto &provider, const QString &message) {
             try {

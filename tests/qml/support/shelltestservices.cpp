@@ -61,7 +61,7 @@ void ShellTestServices::showToast(
     if (!controller)
         return;
     ToastRequest request;
-    request.type = static_cast<ToastType>(type);
+    request.type = static_cast<ToastType::Value>(type);
     request.message = message;
     if (durationMs >= 0)
         request.duration = std::chrono::milliseconds(durationMs);
@@ -89,7 +89,7 @@ QString ShellTestServices::storedLocale() const
 
 QString ShellTestServices::storedThemeMode() const
 {
-    return themeModeSettingName(scope_->read(settingsRepositoryProvider)->getSettings().themeMode);
+    return themeModeName(scope_->read(settingsRepositoryProvider)->getSettings().themeMode);
 }
 
 void ShellTestServices::setSystemDark(bool dark)

@@ -1,11 +1,11 @@
 #include "shelltestsetup.h"
 
 #include "appfonts.h"
-#include "approuter.h"
 #include "apptheme.h"
 #include "di/qmlscope.h"
 #include "fakesystemcolorscheme.h"
 #include "onboardingtestservices.h"
+#include "shellpages.h"
 #include "shelltestservices.h"
 
 #include <QCoroQml>
@@ -42,8 +42,7 @@ void ShellTestSetup::applicationAvailable()
     qmlRegisterSingletonInstance("Quorvel.Testing", 1, 0, "OnboardingTest", new OnboardingTestServices(this));
     // These tests are about the navigator: every screen is a placeholder, whichever screen
     // libraries happen to be linked in.
-    for (const RouteDefinition &route : RouteTable::routes())
-        AppRouter::registerPage(route.page, QUrl());
+    ShellPages::showPlaceholders(true);
 }
 
 void ShellTestSetup::qmlEngineAvailable(QQmlEngine *engine)

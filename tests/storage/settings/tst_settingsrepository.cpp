@@ -42,8 +42,7 @@ private slots:
 
     void freshInstallationIsSystemAndChinese()
     {
-        QCOMPARE(repository().getSettings(),
-            (AppSettings {.themeMode = ThemeModeSetting::system, .locale = "zh"}));
+        QCOMPARE(repository().getSettings(), (AppSettings {.themeMode = ThemeMode::System, .locale = "zh"}));
         QVERIFY(!repository().getSelectedApiConfigId());
         QVERIFY(!repository().getSelectedTemplateId(QStringLiteral("userOptimize")));
     }
@@ -51,29 +50,29 @@ private slots:
     void storedThemeText_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<ThemeModeSetting>("expected");
-        QTest::newRow("light") << "light" << ThemeModeSetting::light;
-        QTest::newRow("dark") << "dark" << ThemeModeSetting::dark;
-        QTest::newRow("system") << "system" << ThemeModeSetting::system;
-        QTest::newRow("blue") << "blue" << ThemeModeSetting::system;
-        QTest::newRow("Dark (case matters)") << "Dark" << ThemeModeSetting::system;
+        QTest::addColumn<ThemeMode::Value>("expected");
+        QTest::newRow("light") << "light" << ThemeMode::Light;
+        QTest::newRow("dark") << "dark" << ThemeMode::Dark;
+        QTest::newRow("system") << "system" << ThemeMode::System;
+        QTest::newRow("blue") << "blue" << ThemeMode::System;
+        QTest::newRow("Dark (case matters)") << "Dark" << ThemeMode::System;
     }
 
     void storedThemeText()
     {
         QFETCH(QString, stored);
-        QFETCH(ThemeModeSetting, expected);
+        QFETCH(ThemeMode::Value, expected);
         awaitTask(box_->put(QString::fromLatin1(SettingsKeys::themeMode), stored));
         QCOMPARE(repository().getSettings().themeMode, expected);
     }
 
     void saveThemeModeStoresItsName()
     {
-        awaitTask(repository().saveThemeMode(ThemeModeSetting::dark));
+        awaitTask(repository().saveThemeMode(ThemeMode::Dark));
         QCOMPARE(box_->getString(QStringLiteral("theme_mode"), {}), QStringLiteral("dark"));
-        awaitTask(repository().saveThemeMode(ThemeModeSetting::light));
+        awaitTask(repository().saveThemeMode(ThemeMode::Light));
         restart();
-        QCOMPARE(repository().getSettings().themeMode, ThemeModeSetting::light);
+        QCOMPARE(repository().getSettings().themeMode, ThemeMode::Light);
     }
 
     void savedLocaleSurvivesARestart()
@@ -82,8 +81,7 @@ private slots:
         QCOMPARE(repository().getSettings().locale, QStringLiteral("en")); // before the write completed
         awaitTask(std::move(write));
         restart();
-        QCOMPARE(repository().getSettings(),
-            (AppSettings {.themeMode = ThemeModeSetting::system, .locale = "en"}));
+        QCOMPARE(repository().getSettings(), (AppSettings {.themeMode = ThemeMode::System, .locale = "en"}));
     }
 
     void selectedApiConfigId()
@@ -146,20 +144,20 @@ private slots:
 
     void copyWithKeepsWhatIsNotGiven()
     {
-        const AppSettings settings {.themeMode = ThemeModeSetting::dark, .locale = "zh"};
+        const AppSettings settings {.themeMode = ThemeMode::Dark, .locale = "zh"};
         QCOMPARE(settings.copyWith({}), settings);
         QCOMPARE(settings.copyWith({.locale = "en"}),
-            (AppSettings {.themeMode = ThemeModeSetting::dark, .locale = "en"}));
-        QCOMPARE(settings.copyWith({.locale = "en", .themeMode = ThemeModeSetting::light}),
-            (AppSettings {.themeMode = ThemeModeSetting::light, .locale = "en"}));
-        QVERIFY(!(settings == settings.copyWith({.themeMode = ThemeModeSetting::system})));
+            (AppSettings {.themeMode = ThemeMode::Dark, .locale = "en"}));
+        QCOMPARE(settings.copyWith({.locale = "en", .themeMode = ThemeMode::Light}),
+            (AppSettings {.themeMode = ThemeMode::Light, .locale = "en"}));
+        QVERIFY(!(settings == settings.copyWith({.themeMode = ThemeMode::System})));
     }
 
     void themeModeNames()
     {
-        for (auto mode : {ThemeModeSetting::system, ThemeModeSetting::light, ThemeModeSetting::dark})
-            QCOMPARE(parseThemeModeSetting(themeModeSettingName(mode)), mode);
-        QCOMPARE(themeModeSettingName(ThemeModeSetting::system), QStringLiteral("system"));
+        for (auto mode : {ThemeMode::System, ThemeMode::Light, ThemeMode::Dark})
+            QCOMPARE(parseThemeMode(themeModeName(mode)), mode);
+        QCOMPARE(themeModeName(ThemeMode::System), QStringLiteral("system"));
     }
 
     void providers()

@@ -62,13 +62,13 @@ bool isSupported(const QString &localeName)
     return code == QLatin1String("en") || code == QLatin1String("zh");
 }
 
-AppLanguage markerFor(const QString &localeName)
+AppLanguage::Value markerFor(const QString &localeName)
 {
     const QString code = canonicalLanguageCode(localeName);
     if (code == QLatin1String("en"))
-        return AppLanguage::en;
+        return AppLanguage::En;
     if (code == QLatin1String("zh"))
-        return AppLanguage::zh;
+        return AppLanguage::Zh;
     throw AppException(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\".")
                            .arg(localeName));
 }
@@ -79,6 +79,24 @@ QStringList supportedLanguageCodes()
 }
 
 } // namespace AppLocalizationSource
+
+QString AppLanguage::codeOf(Value language)
+{
+    switch (language) {
+    case Zh:
+        return QStringLiteral("zh");
+    case En:
+        return QStringLiteral("en");
+    case Unsupported:
+        break;
+    }
+    return {};
+}
+
+AppLanguage::Value AppLanguage::fromCode(const QString &code)
+{
+    return AppLocalizationSource::isSupported(code) ? AppLocalizationSource::markerFor(code) : Unsupported;
+}
 
 AppLocalizations::AppLocalizations(QQmlEngine *engine, QObject *parent)
     : QObject(parent)
@@ -102,16 +120,25 @@ AppLocalizations *AppLocalizations::create(QQmlEngine *engine, QJSEngine *)
 
 QString AppLocalizations::languageCode() const
 {
-    return language_ == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en");
+    return AppLanguage::codeOf(language_);
 }
 
 void AppLocalizations::setLanguageCode(const QString &code)
 {
-    AppLanguage next;
+    AppLanguage::Value next;
     try {
         next = AppLocalizationSource::markerFor(code);
     } catch (const AppException &e) {
         qCWarning(lcUi).noquote() << e.toString();
+        return;
+    }
+    setLanguage(next);
+}
+
+void AppLocalizations::setLanguage(AppLanguage::Value next)
+{
+    if (next == AppLanguage::Unsupported) {
+        qCWarning(lcUi) << "AppLocalizations: an unsupported language keeps the current one";
         return;
     }
     if (next == language_)
@@ -130,7 +157,7 @@ void AppLocalizations::apply()
     }
     appTranslator_.reset();
     qtTranslator_.reset();
-    if (language_ == AppLanguage::zh) {
+    if (language_ == AppLanguage::Zh) {
         appTranslator_ = std::make_unique<QTranslator>();
         if (!appTranslator_->load(QStringLiteral(":/i18n/quorvel_zh_CN.qm")))
             qCWarning(lcUi) << "Cannot load the Chinese translations";
@@ -144,7 +171,7 @@ void AppLocalizations::apply()
             installed_ = true;
         }
     }
-    QLocale::setDefault(language_ == AppLanguage::zh ? QLocale(QLocale::Chinese, QLocale::China)
+    QLocale::setDefault(language_ == AppLanguage::Zh ? QLocale(QLocale::Chinese, QLocale::China)
                                                      : QLocale(QLocale::English, QLocale::UnitedStates));
     if (engine_) {
         engine_->setUiLanguage(languageCode());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "applanguage.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -13,10 +15,6 @@ class QJSEngine;
 
 namespace quorvel {
 
-/// @brief The two interface languages. Every screen picks its texts by the current one; the
-/// texts themselves are the translations (English sources, Chinese in quorvel_zh_CN).
-enum class AppLanguage { zh, en };
-
 /// @brief The application's localization source: which locales it supports and the language
 /// marker of each (no texts, only the choice of language).
 namespace AppLocalizationSource {
@@ -25,7 +23,7 @@ namespace AppLocalizationSource {
 /// True for the language codes "en" and "zh" (region and deprecated codes allowed).
 [[nodiscard]] bool isSupported(const QString &localeName);
 /// The marker of a supported locale; throws AppException naming any other locale.
-[[nodiscard]] AppLanguage markerFor(const QString &localeName);
+[[nodiscard]] AppLanguage::Value markerFor(const QString &localeName);
 /// "en" then "zh".
 [[nodiscard]] QStringList supportedLanguageCodes();
 } // namespace AppLocalizationSource
@@ -40,6 +38,7 @@ class AppLocalizations : public QObject {
 
     /// "zh" or "en". Setting an unsupported code keeps the current language (with a warning).
     Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY languageChanged)
+    Q_PROPERTY(quorvel::AppLanguage::Value language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(bool isChinese READ isChinese NOTIFY languageChanged)
     Q_PROPERTY(QStringList supportedLanguageCodes READ supportedLanguageCodes CONSTANT)
 
@@ -49,10 +48,11 @@ public:
 
     static AppLocalizations *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
-    [[nodiscard]] AppLanguage language() const { return language_; }
+    [[nodiscard]] AppLanguage::Value language() const { return language_; }
+    void setLanguage(AppLanguage::Value language);
     [[nodiscard]] QString languageCode() const;
     void setLanguageCode(const QString &code);
-    [[nodiscard]] bool isChinese() const { return language_ == AppLanguage::zh; }
+    [[nodiscard]] bool isChinese() const { return language_ == AppLanguage::Zh; }
     [[nodiscard]] static QStringList supportedLanguageCodes()
     {
         return AppLocalizationSource::supportedLanguageCodes();
@@ -65,7 +65,7 @@ private:
     void apply();
 
     QQmlEngine *engine_;
-    AppLanguage language_ = AppLanguage::zh;
+    AppLanguage::Value language_ = AppLanguage::Zh;
     // The application's own texts, then Qt's standard texts for its controls and dialogs.
     std::unique_ptr<QTranslator> appTranslator_;
     std::unique_ptr<QTranslator> qtTranslator_;

@@ -1,38 +1,8 @@
 #include "approuter.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QQmlEngine>
 
 namespace quorvel {
-
-namespace {
-
-QHash<QString, QUrl> &registeredPages()
-{
-    static QHash<QString, QUrl> pages;
-    return pages;
-}
-
-// Every screen file in the compiled-in QML modules, by type name; the first of a name wins.
-const QHash<QString, QUrl> &builtInPages()
-{
-    static const QHash<QString, QUrl> pages = [] {
-        QHash<QString, QUrl> found;
-        QDirIterator files(QStringLiteral(":/Quorvel"), {QStringLiteral("*Page.qml")}, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            const QString name = QFileInfo(path).completeBaseName();
-            if (!found.contains(name))
-                found.insert(name, QUrl(QStringLiteral("qrc") + path));
-        }
-        return found;
-    }();
-    return pages;
-}
-
-} // namespace
 
 AppRouter::AppRouter(QObject *parent)
     : QObject(parent)
@@ -43,11 +13,6 @@ AppRouter::AppRouter(QObject *parent)
 AppRouter *AppRouter::create(QQmlEngine *engine, QJSEngine *)
 {
     return new AppRouter(engine);
-}
-
-void AppRouter::registerPage(const QString &pageName, const QUrl &url)
-{
-    registeredPages().insert(pageName, url);
 }
 
 QStringList AppRouter::stack() const
@@ -104,21 +69,14 @@ void AppRouter::replace(const QString &location)
     Q_EMIT replaced(location);
 }
 
-QVariantMap AppRouter::match(const QString &location) const
+void AppRouter::open(Route::Value route, const QString &id, const QJSValue &onPopped)
 {
-    const RouteMatch found = RouteTable::match(location);
-    return {{QStringLiteral("found"), found.found}, {QStringLiteral("location"), found.location},
-        {QStringLiteral("pattern"), found.pattern}, {QStringLiteral("page"), found.page},
-        {QStringLiteral("params"), found.params}, {QStringLiteral("query"), found.query},
-        {QStringLiteral("url"), found.found ? pageUrl(found.page) : QUrl()}};
-}
-
-QUrl AppRouter::pageUrl(const QString &pageName)
-{
-    const auto registered = registeredPages().constFind(pageName);
-    if (registered != registeredPages().constEnd())
-        return *registered;
-    return builtInPages().value(pageName);
+    const QString location = path(route, id);
+    if (location.isEmpty()) {
+        qWarning("AppRouter: route %d needs an id", int(route));
+        return;
+    }
+    push(location, onPopped);
 }
 
 } // namespace quorvel

@@ -2,11 +2,9 @@
 
 #include "routetable.h"
 
-#include <QHash>
 #include <QJSValue>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-#include <QUrl>
 #include <QVariant>
 
 class QQmlEngine;
@@ -17,8 +15,8 @@ namespace quorvel {
 /// @brief The application's router: the navigation stack of locations that screens push and pop,
 /// over the route table. The QML navigator (AppNavigator) shows one page per stack entry.
 ///
-/// One per QML engine. Screens call `AppRouter.push("/settings")`, `AppRouter.pop()`,
-/// `AppRouter.go("/")`; the stack starts at "/".
+/// One per QML engine. Screens call `AppRouter.open(Route.Settings)`, `AppRouter.pop()`,
+/// `AppRouter.go(AppRouter.path(Route.Home))`; the stack starts at "/".
 class AppRouter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,9 +30,6 @@ public:
     explicit AppRouter(QObject *parent = nullptr);
 
     static AppRouter *create(QQmlEngine *engine, QJSEngine *scriptEngine);
-
-    /// Shows `pageName` (for example "HomePage") from `url` instead of finding it by name.
-    static void registerPage(const QString &pageName, const QUrl &url);
 
     [[nodiscard]] QStringList stack() const;
     [[nodiscard]] QString currentLocation() const;
@@ -50,27 +45,19 @@ public:
     Q_INVOKABLE void go(const QString &location);
     /// Replaces the top page with `location`.
     Q_INVOKABLE void replace(const QString &location);
+    /// Opens `route` (with `id` for a route that takes one) over the current page, as push() does.
+    Q_INVOKABLE void open(
+        quorvel::Route::Value route, const QString &id = QString(), const QJSValue &onPopped = QJSValue());
 
-    /// {found, location, pattern, page, params, query, url}: `url` is the page's QML file, or
-    /// empty when no screen of that name is built in (the navigator then shows a placeholder).
-    Q_INVOKABLE QVariantMap match(const QString &location) const;
-
-    Q_INVOKABLE static QString historyDetailPath(const QString &id)
+    Q_INVOKABLE static quorvel::RouteMatch match(const QString &location)
     {
-        return RouteTable::historyDetailPath(id);
+        return RouteTable::match(location);
     }
-    Q_INVOKABLE static QString apiConfigEditPath(const QString &id)
+    /// The location of `route`: `AppRouter.path(Route.HistoryDetail, id)`.
+    Q_INVOKABLE static QString path(quorvel::Route::Value route, const QString &id = QString())
     {
-        return RouteTable::apiConfigEditPath(id);
+        return RouteTable::path(route, id);
     }
-    Q_INVOKABLE static QString templateEditPath(const QString &id)
-    {
-        return RouteTable::templateEditPath(id);
-    }
-
-    /// The QML file of a screen: a registered one, else `<pageName>.qml` found in the
-    /// application's QML modules, else empty.
-    [[nodiscard]] static QUrl pageUrl(const QString &pageName);
 
 Q_SIGNALS:
     void stackChanged();

@@ -8,25 +8,25 @@ namespace quorvel {
 const QList<RouteDefinition> &RouteTable::routes()
 {
     static const QList<RouteDefinition> table {
-        {QStringLiteral("/"), QStringLiteral("HomePage")},
-        {QStringLiteral("/result"), QStringLiteral("ResultPage")},
-        {QStringLiteral("/settings"), QStringLiteral("SettingsPage")},
-        {QStringLiteral("/settings/about-app"), QStringLiteral("AboutAppPage")},
-        {QStringLiteral("/settings/api-configs"), QStringLiteral("ApiConfigListPage")},
-        {QStringLiteral("/settings/api-configs/new"), QStringLiteral("ApiConfigFormPage")},
-        {QStringLiteral("/settings/api-configs/:id/edit"), QStringLiteral("ApiConfigFormPage")},
-        {QStringLiteral("/settings/templates"), QStringLiteral("TemplateListPage")},
-        {QStringLiteral("/settings/templates/new"), QStringLiteral("TemplateFormPage")},
-        {QStringLiteral("/settings/templates/:id/edit"), QStringLiteral("TemplateFormPage")},
-        {QStringLiteral("/settings/privacy-policy"), QStringLiteral("PrivacyPolicyPage")},
-        {QStringLiteral("/settings/user-agreement"), QStringLiteral("UserAgreementPage")},
-        {QStringLiteral("/settings/open-source"), QStringLiteral("OpenSourcePage")},
-        {QStringLiteral("/settings/discussion-group"), QStringLiteral("DiscussionGroupPage")},
-        {QStringLiteral("/settings/ai-app-manager"), QStringLiteral("AIAppManagerPage")},
-        {QStringLiteral("/history"), QStringLiteral("HistoryListPage")},
-        {QStringLiteral("/history/:id"), QStringLiteral("HistoryDetailPage")},
-        {QStringLiteral("/compare"), QStringLiteral("ComparePage")},
-        {QStringLiteral("/compare/:id"), QStringLiteral("ComparePage")},
+        {Route::Home, QStringLiteral("/")},
+        {Route::Result, QStringLiteral("/result")},
+        {Route::Settings, QStringLiteral("/settings")},
+        {Route::AboutApp, QStringLiteral("/settings/about-app")},
+        {Route::ApiConfigs, QStringLiteral("/settings/api-configs")},
+        {Route::NewApiConfig, QStringLiteral("/settings/api-configs/new")},
+        {Route::EditApiConfig, QStringLiteral("/settings/api-configs/:id/edit")},
+        {Route::Templates, QStringLiteral("/settings/templates")},
+        {Route::NewTemplate, QStringLiteral("/settings/templates/new")},
+        {Route::EditTemplate, QStringLiteral("/settings/templates/:id/edit")},
+        {Route::PrivacyPolicy, QStringLiteral("/settings/privacy-policy")},
+        {Route::UserAgreement, QStringLiteral("/settings/user-agreement")},
+        {Route::OpenSource, QStringLiteral("/settings/open-source")},
+        {Route::DiscussionGroup, QStringLiteral("/settings/discussion-group")},
+        {Route::AIAppManager, QStringLiteral("/settings/ai-app-manager")},
+        {Route::History, QStringLiteral("/history")},
+        {Route::HistoryDetail, QStringLiteral("/history/:id")},
+        {Route::Compare, QStringLiteral("/compare")},
+        {Route::CompareRecord, QStringLiteral("/compare/:id")},
     };
     return table;
 }
@@ -74,26 +74,33 @@ RouteMatch RouteTable::match(const QString &location)
             continue;
         result.found = true;
         result.pattern = route.pattern;
-        result.page = route.page;
+        result.route = route.route;
         result.params = params;
         return result;
     }
     return result;
 }
 
-QString RouteTable::historyDetailPath(const QString &id)
+QString RouteTable::pattern(Route::Value route)
 {
-    return QStringLiteral("/history/") + id;
+    for (const RouteDefinition &definition : routes()) {
+        if (definition.route == route)
+            return definition.pattern;
+    }
+    return {};
 }
 
-QString RouteTable::apiConfigEditPath(const QString &id)
+QString RouteTable::path(Route::Value route, const QString &id)
 {
-    return QStringLiteral("/settings/api-configs/") + id + QStringLiteral("/edit");
-}
-
-QString RouteTable::templateEditPath(const QString &id)
-{
-    return QStringLiteral("/settings/templates/") + id + QStringLiteral("/edit");
+    QStringList segments = segmentsOf(pattern(route));
+    for (QString &segment : segments) {
+        if (!segment.startsWith(u':'))
+            continue;
+        if (id.isEmpty())
+            return {};
+        segment = QString::fromUtf8(QUrl::toPercentEncoding(id));
+    }
+    return u'/' + segments.join(u'/');
 }
 
 } // namespace quorvel

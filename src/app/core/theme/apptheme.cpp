@@ -45,36 +45,13 @@ void AppTheme::setSystemColorSchemeFactory(SystemColorSchemeFactory factory)
     schemeFactory() = std::move(factory);
 }
 
-void AppTheme::setMode(Mode mode)
+void AppTheme::setMode(ThemeMode::Value mode)
 {
     if (mode == mode_)
         return;
     mode_ = mode;
     Q_EMIT modeChanged();
     updateBrightness();
-}
-
-QString AppTheme::modeName() const
-{
-    switch (mode_) {
-    case Light:
-        return QStringLiteral("light");
-    case Dark:
-        return QStringLiteral("dark");
-    case System:
-        break;
-    }
-    return QStringLiteral("system");
-}
-
-void AppTheme::setModeName(const QString &name)
-{
-    if (name == QLatin1String("light"))
-        setMode(Light);
-    else if (name == QLatin1String("dark"))
-        setMode(Dark);
-    else
-        setMode(System);
 }
 
 bool AppTheme::systemDark() const
@@ -84,7 +61,7 @@ bool AppTheme::systemDark() const
 
 void AppTheme::updateBrightness()
 {
-    const bool dark = mode_ == Dark || (mode_ == System && systemDark());
+    const bool dark = mode_ == ThemeMode::Dark || (mode_ == ThemeMode::System && systemDark());
     if (dark == dark_)
         return;
     dark_ = dark;
@@ -145,12 +122,12 @@ QString AppTheme::iconFontFamily()
     return QStringLiteral("Material Icons");
 }
 
-QString AppTheme::pageTransition()
+AppTheme::PageTransition AppTheme::pageTransition()
 {
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    return QStringLiteral("fadeUpwards");
+    return FadeUpwards;
 #else
-    return QStringLiteral("slide");
+    return Slide;
 #endif
 }
 

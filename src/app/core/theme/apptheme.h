@@ -2,6 +2,7 @@
 
 #include "colorscheme.h"
 #include "systemcolorscheme.h"
+#include "thememode.h"
 
 #include <QColor>
 #include <QObject>
@@ -26,9 +27,7 @@ class AppTheme : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
-    /// The stored form of the mode: "system", "light" or "dark".
-    Q_PROPERTY(QString modeName READ modeName WRITE setModeName NOTIFY modeChanged)
+    Q_PROPERTY(quorvel::ThemeMode::Value mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemDarkChanged)
     /// The brightness the theme is at or moving to.
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
@@ -86,12 +85,12 @@ class AppTheme : public QObject {
     Q_PROPERTY(int snackBarRadius MEMBER snackBarRadius_ CONSTANT)
     Q_PROPERTY(int chipRadius MEMBER chipRadius_ CONSTANT)
     Q_PROPERTY(int chipFontSize MEMBER chipFontSize_ CONSTANT)
-    /// "slide" (from the right, iOS style) or "fadeUpwards" (Linux).
-    Q_PROPERTY(QString pageTransition READ pageTransition CONSTANT)
+    /// Slide (from the right, iOS style) or FadeUpwards (Linux).
+    Q_PROPERTY(PageTransition pageTransition READ pageTransition CONSTANT)
 
 public:
-    enum Mode { System, Light, Dark };
-    Q_ENUM(Mode)
+    enum PageTransition { Slide, FadeUpwards };
+    Q_ENUM(PageTransition)
 
     static constexpr int transitionMs = 200;
 
@@ -102,10 +101,8 @@ public:
     /// The system scheme each engine's theme watches; set before the first engine (tests).
     static void setSystemColorSchemeFactory(SystemColorSchemeFactory factory);
 
-    [[nodiscard]] Mode mode() const { return mode_; }
-    void setMode(Mode mode);
-    [[nodiscard]] QString modeName() const;
-    void setModeName(const QString &name);
+    [[nodiscard]] ThemeMode::Value mode() const { return mode_; }
+    void setMode(ThemeMode::Value mode);
     [[nodiscard]] bool systemDark() const;
     [[nodiscard]] bool dark() const { return dark_; }
     [[nodiscard]] double darkness() const { return darkness_; }
@@ -137,7 +134,7 @@ public:
 
     [[nodiscard]] static QString fontFamily();
     [[nodiscard]] static QString iconFontFamily();
-    [[nodiscard]] static QString pageTransition();
+    [[nodiscard]] static PageTransition pageTransition();
 
     /// `light` blended towards `dark` by `darkness` (pass AppTheme.darkness so bindings follow it).
     Q_INVOKABLE static QColor mix(const QColor &light, const QColor &dark, double darkness);
@@ -155,7 +152,7 @@ private:
     void setDarkness(double value);
 
     std::unique_ptr<SystemColorScheme> system_;
-    Mode mode_ = System;
+    ThemeMode::Value mode_ = ThemeMode::System;
     bool dark_ = false;
     double darkness_ = 0.0;
     AppColorScheme colors_;

@@ -11,7 +11,7 @@ Item {
     // The application root.
     property Component appComponent
 
-    readonly property bool ready: initNotifier.status === AppInitNotifier.Ready && initNotifier.hasResult
+    readonly property bool ready: initNotifier.status === AppInitStatus.Ready && initNotifier.hasResult
 
     objectName: "appBootstrapGate"
     implicitWidth: 0
@@ -27,7 +27,7 @@ Item {
 
     Loader {
         anchors.fill: parent
-        active: gate.initNotifier.status === AppInitNotifier.Error
+        active: gate.initNotifier.status === AppInitStatus.Error
         sourceComponent: StartupErrorPage {
             initNotifier: gate.initNotifier
         }

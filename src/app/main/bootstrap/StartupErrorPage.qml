@@ -27,7 +27,7 @@ Item {
 
     Component.onCompleted: {
         if (!Qt.locale().name.startsWith("zh"))
-            AppLocalizations.languageCode = "en"
+            AppLocalizations.language = AppLanguage.En
     }
 
     ColumnLayout {
@@ -81,7 +81,7 @@ Item {
             objectName: "startupRetryButton"
             text: qsTr("Retry")
             highlighted: true
-            enabled: page.initNotifier.status === AppInitNotifier.Error
+            enabled: page.initNotifier.status === AppInitStatus.Error
             focus: true
             onClicked: page.initNotifier.retry()
             Keys.onReturnPressed: page.initNotifier.retry()

@@ -10,7 +10,7 @@
 
 namespace quorvel {
 
-AppInitState AppInitState::copyWith(Status newStatus, Patch patch) const
+AppInitState AppInitState::copyWith(AppInitStatus::Value newStatus, Patch patch) const
 {
     AppInitState copy = *this;
     copy.status = newStatus;
@@ -38,7 +38,7 @@ void AppInitNotifier::setState(AppInitState state)
 
 void AppInitNotifier::retry()
 {
-    if (state_.status != AppInitState::Status::error)
+    if (state_.status != AppInitStatus::Error)
         return;
     pending_.reset();
     initialise();
@@ -49,34 +49,34 @@ QCoro::Task<void> AppInitNotifier::initialise()
     QPointer<AppInitNotifier> self(this);
     failure_ = Failure::None;
     failurePath_.clear();
-    setState(state_.copyWith(AppInitState::Status::loading, {.clearError = true}));
+    setState(state_.copyWith(AppInitStatus::Loading, {.clearError = true}));
     try {
         QFuture<AppBootstrapResult> future
             = pending_ ? *pending_ : startBootstrap(AppBootstrapper::servicesFrom(scope_));
         AppBootstrapResult result = co_await future;
         if (self)
-            setState(state_.copyWith(AppInitState::Status::ready, {.result = std::move(result)}));
+            setState(state_.copyWith(AppInitStatus::Ready, {.result = std::move(result)}));
     } catch (const BoxLockedError &e) {
         if (self) {
             failure_ = Failure::DataInUse;
-            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+            setState(state_.copyWith(AppInitStatus::Error, {.errorMessage = errorText(e)}));
         }
     } catch (const DatabaseOpenError &e) {
         if (self) {
             failure_ = e.damaged() ? Failure::DatabaseDamaged : Failure::Other;
             failurePath_ = e.path();
-            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+            setState(state_.copyWith(AppInitStatus::Error, {.errorMessage = errorText(e)}));
         }
     } catch (const std::exception &e) {
         if (self) {
             failure_ = Failure::Other;
-            setState(state_.copyWith(AppInitState::Status::error, {.errorMessage = errorText(e)}));
+            setState(state_.copyWith(AppInitStatus::Error, {.errorMessage = errorText(e)}));
         }
     } catch (...) {
         if (self) {
             failure_ = Failure::Other;
-            setState(state_.copyWith(
-                AppInitState::Status::error, {.errorMessage = QStringLiteral("Unknown error")}));
+            setState(
+                state_.copyWith(AppInitStatus::Error, {.errorMessage = QStringLiteral("Unknown error")}));
         }
     }
 }

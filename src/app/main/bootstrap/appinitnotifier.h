@@ -9,6 +9,15 @@
 
 namespace quorvel {
 
+/// @brief Where start-up stands ("AppInitStatus.Ready" in QML).
+namespace AppInitStatus {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Value { Idle, Loading, Ready, Error };
+Q_ENUM_NS(Value)
+} // namespace AppInitStatus
+
 /// @brief Optional inputs of AppInitState::copyWith; what is not given keeps its value.
 struct AppInitStatePatch {
     std::optional<QString> errorMessage;
@@ -19,14 +28,13 @@ struct AppInitStatePatch {
 /// @brief The state of start-up: idle → loading → ready or error; ready is final, error can be
 /// retried (loading again).
 struct AppInitState {
-    enum class Status { idle, loading, ready, error };
     using Patch = AppInitStatePatch;
 
-    Status status = Status::idle;
+    AppInitStatus::Value status = AppInitStatus::Idle;
     std::optional<QString> errorMessage;
     std::optional<AppBootstrapResult> result;
 
-    [[nodiscard]] AppInitState copyWith(Status newStatus, Patch patch = {}) const;
+    [[nodiscard]] AppInitState copyWith(AppInitStatus::Value newStatus, Patch patch = {}) const;
 };
 
 /// @brief Runs (or awaits) the bootstrap once and publishes its outcome to the gate.
@@ -34,7 +42,7 @@ class AppInitNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the provider container")
-    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::AppInitStatus::Value status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
     /// What kind of failure the error is, and the file it concerns (empty when none).
@@ -42,8 +50,6 @@ class AppInitNotifier : public QObject {
     Q_PROPERTY(QString failurePath READ failurePath NOTIFY stateChanged)
 
 public:
-    enum class Status { Idle, Loading, Ready, Error };
-    Q_ENUM(Status)
     enum class Failure {
         None,
         DataInUse, ///< another Quorvel window or quorvel-cli holds the settings
@@ -56,7 +62,7 @@ public:
     explicit AppInitNotifier(ProviderContainer &scope);
 
     [[nodiscard]] const AppInitState &state() const { return state_; }
-    [[nodiscard]] Status status() const { return static_cast<Status>(state_.status); }
+    [[nodiscard]] AppInitStatus::Value status() const { return state_.status; }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
     [[nodiscard]] bool hasResult() const { return state_.result.has_value(); }
     [[nodiscard]] Failure failure() const { return failure_; }

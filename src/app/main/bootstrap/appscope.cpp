@@ -32,7 +32,7 @@ AppScope *AppScope::gateScope()
     if (gateScope_)
         return gateScope_;
     const auto &state = container_->read(appInitProvider)->state();
-    if (state.status != AppInitState::Status::ready || !state.result)
+    if (state.status != AppInitStatus::Ready || !state.result)
         return nullptr;
     auto nested = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride> {overrideWithValue(appDatabaseProvider, state.result->database),

@@ -2,41 +2,42 @@ import QtQuick
 import QtQuick.Controls
 import Quorvel.Theme
 import Quorvel.Routing
+import Quorvel.Shell
 import Quorvel.Animation
 
 // Shows AppRouter's stack: one page per location, pushed and popped with the platform's page
-// transition. A page whose route has path parameters gets `params` ({ id: … }); a page opened
-// over another one gets `canGoBack`, and its back button goes back through the router. Routes
-// whose screen is not built in show a placeholder; unknown locations show the router's error page.
+// transition. Each route's screen comes from ShellPages. A page whose route has an id gets
+// `params` ({ id: … }); a page opened over another one gets `canGoBack`, and its back button goes
+// back through the router. Routes whose screen is not built in show a placeholder; unknown
+// locations show the router's error page.
 StackView {
     id: navigator
 
     objectName: "appNavigator"
 
-    readonly property bool fadeUpwards: AppTheme.pageTransition === "fadeUpwards"
+    readonly property bool fadeUpwards: AppTheme.pageTransition === AppTheme.FadeUpwards
     readonly property int transitionDuration: 300
 
     function _page(location, canGoBack) {
-        // A plain object: the type tools cannot see into the router's QVariantMap.
-        const found = Object.assign({}, AppRouter.match(location))
+        const found = AppRouter.match(location)
         if (!found.found)
             return [errorPage, {
                         "canGoBack": canGoBack,
                         "location": location
                     }]
-        const url = found.url.toString()
+        const url = ShellPages.url(found.route).toString()
         if (url === "")
             return [placeholderPage, {
                         "canGoBack": canGoBack,
                         "location": location,
                         "pattern": found.pattern,
-                        "pageName": found.page,
+                        "pageName": ShellPages.name(found.route),
                         "params": found.params
                     }]
         const properties = {
             "canGoBack": canGoBack
         }
-        if (Object.keys(found.params).length > 0)
+        if (found.id !== "")
             properties.params = found.params
         return [url, properties]
     }

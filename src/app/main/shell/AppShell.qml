@@ -19,13 +19,13 @@ Item {
     // Only the theme mode and the language are watched.
     Binding {
         target: AppTheme
-        property: "modeName"
+        property: "mode"
         value: SettingsNotifier.themeMode
     }
 
     Binding {
         target: AppLocalizations
-        property: "languageCode"
+        property: "language"
         value: SettingsNotifier.locale
     }
 

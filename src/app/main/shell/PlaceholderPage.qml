@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Routing
+import Quorvel.Shell
 import Quorvel.Glass
 import Quorvel.Item
 
@@ -99,26 +100,23 @@ GlassScaffold {
 
             RippleSection {
                 id: routeList
-                visible: page.location === "/"
+                visible: page.location === AppRouter.path(Route.Home)
                 Layout.fillWidth: true
 
                 Repeater {
-                    model: [
-                        "/result", "/settings", "/settings/about-app", "/settings/api-configs",
-                        "/settings/api-configs/new", AppRouter.apiConfigEditPath("example-id"),
-                        "/settings/templates", "/settings/templates/new", AppRouter.templateEditPath("example-id"),
-                        "/settings/privacy-policy", "/settings/user-agreement", "/settings/open-source",
-                        "/settings/discussion-group", "/settings/ai-app-manager", "/history",
-                        AppRouter.historyDetailPath("example-id")
-                    ]
+                    model: [Route.Result, Route.Settings, Route.AboutApp, Route.ApiConfigs, Route.NewApiConfig,
+                        Route.EditApiConfig, Route.Templates, Route.NewTemplate, Route.EditTemplate,
+                        Route.PrivacyPolicy, Route.UserAgreement, Route.OpenSource, Route.DiscussionGroup,
+                        Route.AIAppManager, Route.History, Route.HistoryDetail]
 
                     RippleListTile {
-                        required property string modelData
+                        required property int modelData
                         required property int index
-                        title: Object.assign({}, AppRouter.match(modelData)).page
-                        subtitle: modelData
+                        readonly property string routeLocation: AppRouter.path(modelData, "example-id")
+                        title: ShellPages.name(modelData)
+                        subtitle: routeLocation
                         showChevron: true
-                        onTap: AppRouter.push(modelData)
+                        onTap: AppRouter.push(routeLocation)
                     }
                 }
             }

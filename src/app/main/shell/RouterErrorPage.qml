@@ -73,7 +73,7 @@ GlassScaffold {
                         onPressed: mouse => ink.press(mouse.x, mouse.y)
                         onReleased: ink.release()
                         onCanceled: ink.release()
-                        onClicked: AppRouter.go("/")
+                        onClicked: AppRouter.go(AppRouter.path(Route.Home))
                     }
                 }
             }

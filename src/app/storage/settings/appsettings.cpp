@@ -2,26 +2,26 @@
 
 namespace quorvel {
 
-QString themeModeSettingName(ThemeModeSetting mode)
+QString themeModeName(ThemeMode::Value mode)
 {
     switch (mode) {
-    case ThemeModeSetting::light:
+    case ThemeMode::Light:
         return QStringLiteral("light");
-    case ThemeModeSetting::dark:
+    case ThemeMode::Dark:
         return QStringLiteral("dark");
-    case ThemeModeSetting::system:
+    case ThemeMode::System:
         break;
     }
     return QStringLiteral("system");
 }
 
-ThemeModeSetting parseThemeModeSetting(const QString &name)
+ThemeMode::Value parseThemeMode(const QString &name)
 {
     if (name == QLatin1String("light"))
-        return ThemeModeSetting::light;
+        return ThemeMode::Light;
     if (name == QLatin1String("dark"))
-        return ThemeModeSetting::dark;
-    return ThemeModeSetting::system;
+        return ThemeMode::Dark;
+    return ThemeMode::System;
 }
 
 } // namespace quorvel

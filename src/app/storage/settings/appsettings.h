@@ -1,28 +1,28 @@
 #pragma once
 
+#include "thememode.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace quorvel {
 
-/// @brief The theme choice; its stored form is its name.
-enum class ThemeModeSetting { system, light, dark };
-
+// The stored forms of the choices.
 /// "system", "light" or "dark".
-[[nodiscard]] QString themeModeSettingName(ThemeModeSetting mode);
-/// The setting named `name`; any other text gives `system`.
-[[nodiscard]] ThemeModeSetting parseThemeModeSetting(const QString &name);
+[[nodiscard]] QString themeModeName(ThemeMode::Value mode);
+/// The mode named `name`; any other text gives System.
+[[nodiscard]] ThemeMode::Value parseThemeMode(const QString &name);
 
 /// @brief The inputs of AppSettings::copyWith; a field left empty keeps its value.
 struct AppSettingsPatch {
     std::optional<QString> locale = std::nullopt;
-    std::optional<ThemeModeSetting> themeMode = std::nullopt;
+    std::optional<ThemeMode::Value> themeMode = std::nullopt;
 };
 
-/// @brief The main settings: theme choice and language code ("zh" or "en").
+/// @brief The main settings: theme choice and language code ("zh" or "en", kept as stored).
 struct AppSettings {
-    ThemeModeSetting themeMode = ThemeModeSetting::system;
+    ThemeMode::Value themeMode = ThemeMode::System;
     QString locale = QStringLiteral("zh");
 
     [[nodiscard]] AppSettings copyWith(const AppSettingsPatch &patch) const

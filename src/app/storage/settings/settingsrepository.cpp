@@ -30,15 +30,15 @@ SettingsRepository::SettingsRepository(std::shared_ptr<Box> box)
 AppSettings SettingsRepository::getSettings() const
 {
     return {
-        .themeMode = parseThemeModeSetting(
+        .themeMode = parseThemeMode(
             box_->getString(QString::fromLatin1(SettingsKeys::themeMode), QStringLiteral("system"))),
         .locale = box_->getString(QString::fromLatin1(SettingsKeys::locale), QStringLiteral("zh")),
     };
 }
 
-QCoro::Task<void> SettingsRepository::saveThemeMode(ThemeModeSetting mode)
+QCoro::Task<void> SettingsRepository::saveThemeMode(ThemeMode::Value mode)
 {
-    return box_->put(QString::fromLatin1(SettingsKeys::themeMode), themeModeSettingName(mode));
+    return box_->put(QString::fromLatin1(SettingsKeys::themeMode), themeModeName(mode));
 }
 
 QCoro::Task<void> SettingsRepository::saveLocale(QString locale)

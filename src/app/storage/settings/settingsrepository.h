@@ -19,7 +19,7 @@ public:
     explicit SettingsRepository(std::shared_ptr<Box> box);
 
     [[nodiscard]] AppSettings getSettings() const;
-    QCoro::Task<void> saveThemeMode(ThemeModeSetting mode);
+    QCoro::Task<void> saveThemeMode(ThemeMode::Value mode);
     QCoro::Task<void> saveLocale(QString locale);
 
     [[nodiscard]] std::optional<QString> getSelectedApiConfigId() const;

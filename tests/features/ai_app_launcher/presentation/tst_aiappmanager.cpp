@@ -41,8 +41,8 @@ private slots:
         QTest::addColumn<int>("toastType"); // -1: no toast
         QTest::addColumn<QString>("message");
 
-        const int success = int(ToastType::success);
-        const int error = int(ToastType::error);
+        const int success = int(ToastType::Success);
+        const int error = int(ToastType::Error);
         QTest::newRow("add") << "add" << false << success << QStringLiteral("添加应用成功");
         QTest::newRow("add with a taken id")
             << "addTwice" << false << error << QStringLiteral("添加应用失败");

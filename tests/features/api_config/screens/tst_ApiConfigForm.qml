@@ -84,7 +84,7 @@ TestCase {
         return open("/settings/api-configs/new")
     }
     function openEdit(id) {
-        const form = open(AppRouter.apiConfigEditPath(id))
+        const form = open(AppRouter.path(Route.EditApiConfig, id))
         tryVerify(() => form.controller.hasExisting, 5000, "the configuration loads")
         return form
     }

@@ -23,7 +23,7 @@ struct Fixture {
 
 ToastRequest withId(const QString &id, const QString &message)
 {
-    return {.id = id, .type = ToastType::info, .message = message};
+    return {.id = id, .type = ToastType::Info, .message = message};
 }
 
 QStringList queuedMessages(const ToastController &toasts)
@@ -50,19 +50,19 @@ private Q_SLOTS:
     void shortcutsBuildTheirRequests_data()
     {
         QTest::addColumn<int>("shortcut");
-        QTest::addColumn<ToastType>("type");
+        QTest::addColumn<ToastType::Value>("type");
         QTest::addColumn<int>("durationMs");
 
-        QTest::newRow("success") << 0 << ToastType::success << 2500;
-        QTest::newRow("info") << 1 << ToastType::info << 2500;
-        QTest::newRow("warning") << 2 << ToastType::warning << 2500;
-        QTest::newRow("error stays 4 s") << 3 << ToastType::error << 4000;
+        QTest::newRow("success") << 0 << ToastType::Success << 2500;
+        QTest::newRow("info") << 1 << ToastType::Info << 2500;
+        QTest::newRow("warning") << 2 << ToastType::Warning << 2500;
+        QTest::newRow("error stays 4 s") << 3 << ToastType::Error << 4000;
     }
 
     void shortcutsBuildTheirRequests()
     {
         QFETCH(int, shortcut);
-        QFETCH(ToastType, type);
+        QFETCH(ToastType::Value, type);
         QFETCH(int, durationMs);
         Fixture f;
         const QString message = QStringLiteral("Saved");
@@ -124,7 +124,7 @@ private Q_SLOTS:
         Fixture f;
         bool pressed = false;
         f.toasts->showAction(QStringLiteral("No available model config, please add one"),
-            ToastAction(QStringLiteral("Add Now"), [&pressed] { pressed = true; }), ToastType::normal, 0ms);
+            ToastAction(QStringLiteral("Add Now"), [&pressed] { pressed = true; }), ToastType::Normal, 0ms);
         f.toasts->showSuccess(QStringLiteral("Next"));
         QVERIFY(!f.timer->isActive());
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(f.toasts->state().queue.first().progress, std::optional(0.4));
         f.timer->advance(2500ms);
         const auto &shown = *f.toasts->state().current;
-        QCOMPARE(shown.type, ToastType::progress);
+        QCOMPARE(shown.type, ToastType::Progress);
         QCOMPARE(shown.progress, std::optional(0.4));
         QVERIFY(!f.timer->isActive()); // stays until the work is done
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
     {
         const ToastAction add(QStringLiteral("Add Now"), [] {});
         const ToastRequest base {
-            .type = ToastType::normal, .message = "m", .duration = 4000ms, .primaryAction = add};
+            .type = ToastType::Normal, .message = "m", .duration = 4000ms, .primaryAction = add};
         auto otherId = base;
         otherId.id = QStringLiteral("x");
         otherId.progress = 0.5;
@@ -240,12 +240,12 @@ private Q_SLOTS:
     {
         Fixture f;
         f.toasts->showAction(QStringLiteral("Offer"), ToastAction(QStringLiteral("Add Now"), [] {}),
-            ToastType::normal, 4000ms);
+            ToastType::Normal, 4000ms);
         QVERIFY(f.toasts->property("hasCurrent").toBool());
         const auto request = f.toasts->property("current").value<ToastRequest>();
         QCOMPARE(readProperty(request, "message").toString(), QStringLiteral("Offer"));
         QCOMPARE(readProperty(request, "durationMs").toInt(), 4000);
-        QCOMPARE(readProperty(request, "type").toInt(), int(ToastTypes::Normal));
+        QCOMPARE(readProperty(request, "type").toInt(), int(ToastType::Normal));
         QCOMPARE(readProperty(request, "primaryActionLabel").toString(), QStringLiteral("Add Now"));
 
         QVERIFY(QMetaObject::invokeMethod(f.toasts.get(), "dismissToast", Q_ARG(QVariant, QVariant())));
@@ -268,8 +268,8 @@ private Q_SLOTS:
     {
         ToastController toasts(std::make_shared<QtToastTimer>());
         QSignalSpy changes(&toasts, &ToastController::stateChanged);
-        toasts.showAction(QStringLiteral("First"), ToastAction(), ToastType::info, 20ms);
-        toasts.showAction(QStringLiteral("Second"), ToastAction(), ToastType::info, 20ms);
+        toasts.showAction(QStringLiteral("First"), ToastAction(), ToastType::Info, 20ms);
+        toasts.showAction(QStringLiteral("Second"), ToastAction(), ToastType::Info, 20ms);
         QTRY_VERIFY(!toasts.hasCurrent());
         QCOMPARE(changes.size(), 4);
     }

@@ -2,6 +2,7 @@
 #include "databasetesting.h"
 #include "presentation/historylistmodel.h"
 #include "presentation/providers/historyproviders.h"
+#include "tables/promptkind.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -94,6 +95,7 @@ void TestHistoryListModel::rowsCarryEveryRole()
         {"originalPrompt", QStringLiteral("prompt of c")},
         {"optimizedPrompt", QStringLiteral("better c")},
         {"type", QStringLiteral("userOptimize")},
+        {"kind", int(PromptKind::UserOptimize)},
         {"modelKey", QStringLiteral("builtin-openai")},
         {"templateId", QStringLiteral("builtin-x")},
         {"timestamp", qint64(30'000)},

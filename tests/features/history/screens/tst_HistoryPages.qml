@@ -9,6 +9,7 @@ import Quorvel.Toast
 import Quorvel.Theme
 import Quorvel.History
 import Quorvel.Optimization
+import Quorvel.Template
 import Quorvel.SettingsState
 
 // The history list and detail screens on the real engine, database and router.
@@ -113,7 +114,7 @@ TestCase {
     }
 
     function openDetail(id) {
-        AppRouter.push(AppRouter.historyDetailPath(id))
+        AppRouter.push(AppRouter.path(Route.HistoryDetail, id))
         tryCompare(navigator, "busy", false)
         const page = navigator.currentItem
         compare(page.objectName, "historyDetailPage")
@@ -318,8 +319,8 @@ TestCase {
         const home = navigator.currentItem
         compare(home.objectName, "homePage")
         compare(home.promptInput.text, "系统提示词：你是一名翻译")
-        compare(OptimizationNotifier.view.currentTab, "systemOptimize")
-        OptimizationNotifier.switchTab("userOptimize")
+        compare(OptimizationNotifier.view.currentTab, PromptKind.SystemOptimize)
+        OptimizationNotifier.selectKind(PromptKind.UserOptimize)
     }
 
     function test_aHundredThousandRecordsBuildOnlyTheVisibleRows() {

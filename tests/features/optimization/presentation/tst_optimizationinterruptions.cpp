@@ -71,7 +71,7 @@ void TestOptimizationInterruptions::failuresEndInError()
     StateRecorder recorder(notifier);
 
     f_->optimize(QStringLiteral("p"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::error);
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::Error);
 
     QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "error"}));
     QCOMPARE(notifier.state().errorMessage(), message.replace("{host}", f_->server.url().authority()));
@@ -136,7 +136,7 @@ void TestOptimizationInterruptions::newRunCancelsTheRunningOne()
     QTRY_COMPARE(notifier.state().optimizedPrompt(), QStringLiteral("old"));
 
     f_->optimize(QStringLiteral("second"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::Success);
 
     QCOMPARE(recorder.statuses(),
         (QStringList {"loading", "streaming", "cancelled", "loading", "streaming", "success"}));

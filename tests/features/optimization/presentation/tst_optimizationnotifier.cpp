@@ -72,7 +72,7 @@ void TestOptimizationNotifier::checksStopBeforeAnyRequest()
     f_->optimize(prompt);
 
     QCOMPARE(
-        notifier.state(), before.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
+        notifier.state(), before.copyWith({.status = OptimizationStatus::Error, .errorMessage = message}));
     QCOMPARE(f_->clock->starts(), 0);
     QCOMPARE(f_->server.requests().size(), 0);
 }
@@ -100,7 +100,7 @@ void TestOptimizationNotifier::runStreamsToSuccess()
     StateRecorder recorder(notifier);
     std::optional<QFuture<int>> countAtSuccess;
     connect(&notifier, &OptimizationNotifier::stateChanged, this, [&] {
-        if (notifier.state().status() == OptimizationStatus::success && !countAtSuccess)
+        if (notifier.state().status() == OptimizationStatus::Success && !countAtSuccess)
             countAtSuccess = f_->historyCountFuture(); // queued behind any write issued so far
     });
     const QString prompt = QStringLiteral("  Make it better ");
@@ -110,8 +110,8 @@ void TestOptimizationNotifier::runStreamsToSuccess()
 
     QVERIFY(started.isReady()); // nothing to cancel: the run starts within the call
     QCOMPARE(recorder.states.size(), 2); // loading, then streaming
-    QCOMPARE(recorder.states[1].status(), OptimizationStatus::streaming);
-    QCOMPARE(recorder.states[0], recorder.states[1].copyWith({.status = OptimizationStatus::loading}));
+    QCOMPARE(recorder.states[1].status(), OptimizationStatus::Streaming);
+    QCOMPARE(recorder.states[0], recorder.states[1].copyWith({.status = OptimizationStatus::Loading}));
     const OptimizationState &loading = recorder.states.first();
     QCOMPARE(loading.originalPrompt(), prompt);
     QCOMPARE(loading.optimizedPrompt(), QString());
@@ -123,7 +123,7 @@ void TestOptimizationNotifier::runStreamsToSuccess()
     QVERIFY(f_->clock->isTicking());
     QCOMPARE(f_->clock->interval(), 100ms);
 
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::Success);
     QCOMPARE(recorder.statuses(), (QStringList {"loading", "streaming", "success"}));
     QCOMPARE(notifier.state().optimizedPrompt(), text);
     QCOMPARE(recorder.appended, text);
@@ -179,7 +179,7 @@ void TestOptimizationNotifier::longAnswerInOneBurst()
         [&](const QString &piece) { appended += piece.size(); });
 
     f_->optimize(QStringLiteral("p"));
-    QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::success, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::Success, 60000);
 
     QCOMPARE(appended, pieces);
     const QString text = notifier.state().optimizedPrompt();
@@ -207,7 +207,7 @@ void TestOptimizationNotifier::networkResponseTimeMarksTheFirstContent()
     StateRecorder recorder(notifier);
 
     f_->optimize(QStringLiteral("p"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::Success);
 
     QVERIFY(headAt.has_value());
     std::optional<QDateTime> firstContentAt;
@@ -243,7 +243,7 @@ void TestOptimizationNotifier::elapsedTimeTicksEvery100Ms()
     QCOMPARE(notifier.state().currentDuration(), 305ms); // the end takes the exact total once
     f_->clock->advance(1000ms); // no more ticks
     QCOMPARE(notifier.state().currentDuration(), 305ms);
-    QCOMPARE(notifier.state().status(), OptimizationStatus::cancelled);
+    QCOMPARE(notifier.state().status(), OptimizationStatus::Cancelled);
 }
 
 void TestOptimizationNotifier::quickRunEndsWithItsRealTotal_data()
@@ -290,7 +290,7 @@ void TestOptimizationNotifier::editingTheResultAfterSuccess()
     OptimizationNotifier &notifier = f_->readyNotifier();
     f_->server.enqueue(answer({"abc"}));
     f_->optimize(QStringLiteral("p"));
-    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::success);
+    QTRY_COMPARE(notifier.state().status(), OptimizationStatus::Success);
     const OptimizationState finished = notifier.state();
     QSignalSpy replaced(&notifier, &OptimizationNotifier::optimizedPromptReplaced);
 

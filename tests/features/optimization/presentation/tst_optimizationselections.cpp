@@ -84,7 +84,7 @@ void TestOptimizationSelections::switchingTabsRestoresThatTabsTemplate()
     QCOMPARE(notifier.state().selectedTemplateId(), some("usr-1"));
     notifier.switchTab(systemTab);
     QCOMPARE(notifier.state().selectedTemplateId(), some("sys-1"));
-    QCOMPARE(notifier.state().status(), OptimizationStatus::idle);
+    QCOMPARE(notifier.state().status(), OptimizationStatus::Idle);
 }
 
 void TestOptimizationSelections::selectionsAreRemembered()

@@ -72,7 +72,7 @@ private slots:
     {
         const QDateTime start = QDateTime::fromMSecsSinceEpoch(1000);
         const OptimizationState full = OptimizationState().copyWith({
-            .status = OptimizationStatus::streaming,
+            .status = OptimizationStatus::Streaming,
             .originalPrompt = QStringLiteral("p"),
             .optimizedPrompt = QStringLiteral("o"),
             .errorMessage = QStringLiteral("e"),
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(full.hasResult());
         QVERIFY(!OptimizationState().hasResult());
         QCOMPARE(OptimizationState().currentTab(), QStringLiteral("userOptimize"));
-        QCOMPARE(OptimizationState().status(), OptimizationStatus::idle);
+        QCOMPARE(OptimizationState().status(), OptimizationStatus::Idle);
     }
 
     void clearFlagsWinOverGivenValues()

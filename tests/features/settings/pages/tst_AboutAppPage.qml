@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.L10n
 import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
@@ -34,7 +35,7 @@ TestCase {
         tryVerify(() => AppTest.ready, 10000, "start-up finishes")
         AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
@@ -42,7 +43,7 @@ TestCase {
         tryVerify(() => findChild(app, "updateDialog") !== null, 10000)
         AnimatedDialog.close()
         tryVerify(() => findChild(app, "updateDialog") === null)
-        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading)
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckStatus.Loading)
     }
 
     function open(location) {
@@ -56,7 +57,7 @@ TestCase {
 
     function init() {
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         SettingsTest.clearPostponement()
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
@@ -64,7 +65,7 @@ TestCase {
     }
 
     function cleanup() {
-        tryVerify(() => VersionCheckNotifier.status !== VersionCheckNotifier.Loading, 15000)
+        tryVerify(() => VersionCheckNotifier.status !== VersionCheckStatus.Loading, 15000)
         if (findChild(app, "updateDialog") === null)
             return
         while (AnimatedDialog.close(undefined)) {}
@@ -77,7 +78,7 @@ TestCase {
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
-        tryVerify(() => VersionCheckNotifier.status === VersionCheckNotifier.NoUpdate, 15000)
+        tryVerify(() => VersionCheckNotifier.status === VersionCheckStatus.NoUpdate, 15000)
     }
 
     function page() {
@@ -200,11 +201,11 @@ TestCase {
     function test_postponementLineInChinese() {
         SettingsTest.postpone(216, 49)
         SettingsNotifier.setLocaleCode("zh")
-        tryCompare(SettingsNotifier, "locale", "zh")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.Zh)
         open("/settings/about-app")
         compare(row("postponementLine").text, "已忽略 v216 更新，1 天后恢复提醒")
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
     }
 
     function test_legalRowsReachTheirPages_data() {

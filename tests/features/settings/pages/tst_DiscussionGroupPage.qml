@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quorvel.L10n
 import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
@@ -48,7 +49,7 @@ TestCase {
         tryVerify(() => AppTest.ready, 10000, "start-up finishes")
         AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         appLoader.active = true
         app = appLoader.item
         navigator = findChild(app, "appNavigator")
@@ -65,14 +66,14 @@ TestCase {
 
     function cleanup() {
         ImageSaveFilePicker.cancel()
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
     }
 
     function init() {
         ToastController.dismissToast(null)
         tryCompare(ToastController, "queueLength", 0)
         tryCompare(ToastController, "hasCurrent", false)
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
     }
 
     function button() {
@@ -93,21 +94,21 @@ TestCase {
         verify(/^qr_code_\d{13}\.png$/.test(proposedName), proposedName)
         verify(proposedFolder.startsWith("file://"), proposedFolder)
         compare(SettingsTest.fileHead(folder + "/group.png", 8), "89504e470d0a1a0a", "a PNG file")
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 
     function test_buttonIsDisabledWhileSaving() {
         pickerChoice = null
         mouseClick(button())
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Saving)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Saving)
         compare(button().enabled, false)
         verify(findChild(button(), "buttonSpinner").visible)
         // A second press does nothing while the dialog is open.
         mouseClick(button())
         compare(ImageSaveFilePicker.pending, true)
         ImageSaveFilePicker.cancel()
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 
@@ -119,7 +120,7 @@ TestCase {
         saved.wait(10000)
         compare(saved.signalArguments[0][0], "cancelled")
         compare(ToastController.hasCurrent, false, "nothing shown")
-        compare(AboutSectionNotifier.status, AboutSectionNotifier.Idle)
+        compare(AboutSectionNotifier.status, QrCodeSaveStatus.Idle)
     }
 
     SignalSpy {
@@ -131,7 +132,7 @@ TestCase {
         pickerChoice = SettingsTest.newFolder() + "/no/such/folder/qr.png"
         mouseClick(button())
         waitForToast("Save failed, please check folder permission")
-        tryCompare(AboutSectionNotifier, "status", AboutSectionNotifier.Idle)
+        tryCompare(AboutSectionNotifier, "status", QrCodeSaveStatus.Idle)
         compare(button().enabled, true)
     }
 }

@@ -4,6 +4,7 @@ import Quorvel.Shell
 import Quorvel.Routing
 import Quorvel.Testing
 import Quorvel.Theme
+import Quorvel.L10n
 import Quorvel.Dialogs
 import Quorvel.Toast
 import Quorvel.ApiConfig
@@ -57,7 +58,7 @@ TestCase {
         tryVerify(() => AppTest.ready, 10000, "start-up finishes")
         AppTest.markOnboardingSeen()
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         appLoader.active = true
         app = appLoader.item
         pickerAnswers.target = DataTransferFilePicker
@@ -71,7 +72,7 @@ TestCase {
 
     function init() {
         SettingsNotifier.setLocaleCode("en")
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         AppRouter.go("/")
         AppRouter.push("/settings")
         tryCompare(navigator, "busy", false)
@@ -189,7 +190,7 @@ TestCase {
         compare(row("languageCard_zh").selected, false)
 
         tap(row("languageCard_zh"))
-        tryCompare(SettingsNotifier, "locale", "zh")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.Zh)
         compare(SettingsTest.storedLocale(), "zh", "stored, so a restart reads it")
         // The same page, every text in Chinese, including the tapped row.
         compare(findChild(page(), "appBarTitle").text, "设置")
@@ -203,7 +204,7 @@ TestCase {
         verify(tile.expanded, "the tapped row stays open")
 
         tap(row("languageCard_en"))
-        tryCompare(SettingsNotifier, "locale", "en")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.En)
         compare(SettingsTest.storedLocale(), "en")
         compare(findChild(page(), "appBarTitle").text, "Settings")
         compare(tile.subtitle, "English")
@@ -213,17 +214,17 @@ TestCase {
         return [{
                 "tag": "dark",
                 "card": "themeCard_dark",
-                "mode": "dark",
+                "mode": ThemeMode.Dark,
                 "label": "Dark"
             }, {
                 "tag": "light",
                 "card": "themeCard_light",
-                "mode": "light",
+                "mode": ThemeMode.Light,
                 "label": "Light"
             }, {
                 "tag": "system",
                 "card": "themeCard_system",
-                "mode": "system",
+                "mode": ThemeMode.System,
                 "label": "Follow System"
             }]
     }
@@ -233,7 +234,7 @@ TestCase {
         expand(tile)
         tap(row(data.card))
         tryCompare(SettingsNotifier, "themeMode", data.mode)
-        tryCompare(AppTheme, "modeName", data.mode)
+        tryCompare(AppTheme, "mode", data.mode)
         compare(tile.subtitle, data.label)
         for (const name of ["themeCard_light", "themeCard_system", "themeCard_dark"])
             compare(row(name).selected, name === data.card, name)
@@ -246,7 +247,7 @@ TestCase {
 
     function test_unknownLocaleHighlightsNoLanguageCard() {
         SettingsNotifier.setLocaleCode("fr")
-        tryCompare(SettingsNotifier, "locale", "fr")
+        tryCompare(SettingsNotifier, "locale", AppLanguage.Unsupported)
         const tile = row("languageRow")
         expand(tile)
         compare(tile.subtitle, "English")
@@ -296,7 +297,7 @@ TestCase {
         tryVerify(() => findChild(app, "importConfirmDialog") !== null)
         const dialog = findChild(app, "importConfirmDialog")
         verify(dialog.width <= 400, "at most 400 wide")
-        compare(findChild(dialog, "importConfirmText").text, SettingsNotifier.locale === "zh"
+        compare(findChild(dialog, "importConfirmText").text, SettingsNotifier.locale === AppLanguage.Zh
                 ? "导入将覆盖同 ID 数据，新数据将追加。确定继续？"
                 : "Import will overwrite data with same ID, new data will be appended. Continue?")
         tryCompare(navigator, "busy", false)
@@ -357,11 +358,11 @@ TestCase {
     function test_badFileShowsInvalidBackupInBothLanguages_data() {
         return [{
                 "tag": "en",
-                "locale": "en",
+                "locale": AppLanguage.En,
                 "message": "Invalid backup file"
             }, {
                 "tag": "zh",
-                "locale": "zh",
+                "locale": AppLanguage.Zh,
                 "message": "无效的备份文件"
             }]
     }
@@ -371,7 +372,7 @@ TestCase {
                                  "name": "Untouched",
                                  "id": "cfg-u"
                              }])
-        SettingsNotifier.setLocaleCode(data.locale)
+        SettingsNotifier.selectLocale(data.locale)
         tryCompare(SettingsNotifier, "locale", data.locale)
         const file = SettingsTest.newFolder() + "/broken.json"
         SettingsTest.writeText(file, "{ this is not a backup")

@@ -66,9 +66,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<int>("finalStatus");
         QTest::addColumn<bool>("written");
-        QTest::newRow("saved") << true << true << int(QrCodeSaveStatus::success) << true;
-        QTest::newRow("cancelled") << false << true << int(QrCodeSaveStatus::idle) << false;
-        QTest::newRow("unwritable") << true << false << int(QrCodeSaveStatus::error) << false;
+        QTest::newRow("saved") << true << true << int(QrCodeSaveStatus::Success) << true;
+        QTest::newRow("cancelled") << false << true << int(QrCodeSaveStatus::Idle) << false;
+        QTest::newRow("unwritable") << true << false << int(QrCodeSaveStatus::Error) << false;
     }
 
     void qrSaveOutcomes()
@@ -91,19 +91,19 @@ private Q_SLOTS:
             std::make_shared<ImageRepository>(std::make_shared<QtFileService>()), picker, asset.fileName(),
             dir.path(), [] { return qint64(1'700'000'000'123); });
         AboutSectionNotifier notifier(useCase);
-        QList<QrCodeSaveStatus> seen;
+        QList<QrCodeSaveStatus::Value> seen;
         connect(
             &notifier, &AboutSectionNotifier::statusChanged, this, [&] { seen.append(notifier.status()); });
 
         const bool cancelled = test::awaitTask(notifier.saveQrCode());
         QCOMPARE(cancelled, !choose);
-        QCOMPARE(seen.first(), QrCodeSaveStatus::saving);
+        QCOMPARE(seen.first(), QrCodeSaveStatus::Saving);
         QCOMPARE(int(notifier.status()), finalStatus);
         QCOMPARE(picker->fileName, QStringLiteral("qr_code_1700000000123.png"));
         QCOMPARE(picker->folder, dir.path());
         QCOMPARE(QFile::exists(target), written);
         notifier.resetState();
-        QCOMPARE(notifier.status(), QrCodeSaveStatus::idle);
+        QCOMPARE(notifier.status(), QrCodeSaveStatus::Idle);
     }
 };
 

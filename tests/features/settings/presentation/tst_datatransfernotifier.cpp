@@ -116,7 +116,7 @@ void TestDataTransferNotifier::exportWritesTheNamedFileIntoTheChosenFolder()
 
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {fileName});
     QCOMPARE(readFile(QDir(folder).filePath(fileName)), f_->exportText());
-    QCOMPARE(states_.first().status, DataTransferStatus::exporting);
+    QCOMPARE(states_.first().status, DataTransferStatus::Exporting);
     QCOMPARE(states_.last(), DataTransferState {});
 }
 
@@ -187,7 +187,7 @@ void TestDataTransferNotifier::importFailureTexts()
     QVERIFY(failure);
     QCOMPARE(DataTransferNotifier::importFailureMessage(failure), message);
     QCOMPARE(rebuilds_, 0);
-    QCOMPARE(states_.first().status, DataTransferStatus::importing);
+    QCOMPARE(states_.first().status, DataTransferStatus::Importing);
     QCOMPARE(notifier->state(), DataTransferState {});
 }
 
@@ -241,7 +241,7 @@ void TestDataTransferNotifier::progressClimbsWhileImporting()
     double last = 0.0;
     bool between = false;
     for (qsizetype i = 0; i + 1 < states_.size(); ++i) {
-        QCOMPARE(states_[i].status, DataTransferStatus::importing);
+        QCOMPARE(states_[i].status, DataTransferStatus::Importing);
         QVERIFY(states_[i].progress >= last);
         last = states_[i].progress;
         between = between || (last > 0.0 && last < 1.0);

@@ -48,8 +48,9 @@ private Q_SLOTS:
         awaitTask(box_->put(QString::fromLatin1(SettingsKeys::locale), QStringLiteral("en")));
         auto container = scope();
         auto notifier = container->read(settingsProvider);
-        QCOMPARE(notifier->state(), (AppSettings {.themeMode = ThemeModeSetting::dark, .locale = "en"}));
-        QCOMPARE(notifier->themeModeName(), QStringLiteral("dark"));
+        QCOMPARE(notifier->state(), (AppSettings {.themeMode = ThemeMode::Dark, .locale = "en"}));
+        QCOMPARE(notifier->themeMode(), ThemeMode::Dark);
+        QCOMPARE(notifier->language(), AppLanguage::En);
         // One holder for the scope's whole life.
         QCOMPARE(container->read(settingsProvider), notifier);
     }
@@ -72,13 +73,12 @@ private Q_SLOTS:
             [&] { storedWhenShown = repository.getSettings(); });
 
         if (theme)
-            awaitTask(notifier->setThemeMode(ThemeModeSetting::light));
+            awaitTask(notifier->setThemeMode(ThemeMode::Light));
         else
             awaitTask(notifier->setLocale(QStringLiteral("en")));
 
-        const AppSettings expected = theme
-            ? AppSettings {.themeMode = ThemeModeSetting::light, .locale = "zh"}
-            : AppSettings {.themeMode = ThemeModeSetting::system, .locale = "en"};
+        const AppSettings expected = theme ? AppSettings {.themeMode = ThemeMode::Light, .locale = "zh"}
+                                           : AppSettings {.themeMode = ThemeMode::System, .locale = "en"};
         QCOMPARE(notifier->state(), expected);
         QVERIFY(storedWhenShown.has_value());
         QCOMPARE(*storedWhenShown, expected);

@@ -28,7 +28,7 @@ QByteArray versionBody(qint64 code)
 
 } // namespace
 
-Q_DECLARE_METATYPE(quorvel::VersionCheckStatus)
+Q_DECLARE_METATYPE(quorvel::VersionCheckStatus::Value)
 
 class TestVersionCheckNotifier : public QObject {
     Q_OBJECT
@@ -99,31 +99,31 @@ void TestVersionCheckNotifier::checkEndsInTheServersOutcome_data()
 {
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<qint64>("serverCode");
-    QTest::addColumn<VersionCheckStatus>("status");
+    QTest::addColumn<VersionCheckStatus::Value>("status");
     QTest::addColumn<QString>("errorMessage");
-    QTest::newRow("same build") << 200 << qint64(215) << VersionCheckStatus::noUpdate << "";
-    QTest::newRow("newer build") << 200 << qint64(216) << VersionCheckStatus::hasUpdate << "";
-    QTest::newRow("server error") << 503 << qint64(216) << VersionCheckStatus::error << "网络请求失败";
+    QTest::newRow("same build") << 200 << qint64(215) << VersionCheckStatus::NoUpdate << "";
+    QTest::newRow("newer build") << 200 << qint64(216) << VersionCheckStatus::HasUpdate << "";
+    QTest::newRow("server error") << 503 << qint64(216) << VersionCheckStatus::Error << "网络请求失败";
 }
 
 void TestVersionCheckNotifier::checkEndsInTheServersOutcome()
 {
     QFETCH(int, httpStatus);
     QFETCH(qint64, serverCode);
-    QFETCH(VersionCheckStatus, status);
+    QFETCH(VersionCheckStatus::Value, status);
     QFETCH(QString, errorMessage);
     server_->enqueue(HttpScript::json(httpStatus, "X", versionBody(serverCode)));
     const auto n = notifier();
 
-    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::manual, true));
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::Manual, true));
 
     QCOMPARE(states_.size(), 2);
-    QCOMPARE(states_[0].status, VersionCheckStatus::loading);
-    QCOMPARE(states_[0].triggeredBy, std::optional(VersionCheckTrigger::manual));
+    QCOMPARE(states_[0].status, VersionCheckStatus::Loading);
+    QCOMPARE(states_[0].triggeredBy, VersionCheckTrigger::Manual);
     QCOMPARE(n->state().status, status);
     QCOMPARE(n->state().errorMessage, errorMessage);
-    QCOMPARE(n->state().triggeredBy, std::optional(VersionCheckTrigger::manual));
-    QCOMPARE(n->hasVersionInfo(), status == VersionCheckStatus::hasUpdate);
+    QCOMPARE(n->state().triggeredBy, VersionCheckTrigger::Manual);
+    QCOMPARE(n->hasVersionInfo(), status == VersionCheckStatus::HasUpdate);
     if (n->hasVersionInfo())
         QCOMPARE(*n->state().versionInfo, (VersionInfo {216, "v216", "https://example.com/d", "notes"}));
 }
@@ -133,15 +133,15 @@ void TestVersionCheckNotifier::postponementHidesOnlyThatVersionFromAutomaticChec
     QTest::addColumn<qint64>("elapsed");
     QTest::addColumn<qint64>("serverCode");
     QTest::addColumn<bool>("forceCheck");
-    QTest::addColumn<VersionCheckStatus>("status");
-    QTest::newRow("automatic, within 72 h") << 1 * hour << qint64(216) << false << VersionCheckStatus::idle;
+    QTest::addColumn<VersionCheckStatus::Value>("status");
+    QTest::newRow("automatic, within 72 h") << 1 * hour << qint64(216) << false << VersionCheckStatus::Idle;
     QTest::newRow("automatic, 1 ms before the end")
-        << 72 * hour - 1 << qint64(216) << false << VersionCheckStatus::idle;
+        << 72 * hour - 1 << qint64(216) << false << VersionCheckStatus::Idle;
     QTest::newRow("automatic, exactly 72 h later")
-        << 72 * hour << qint64(216) << false << VersionCheckStatus::hasUpdate;
-    QTest::newRow("forced, within 72 h") << 1 * hour << qint64(216) << true << VersionCheckStatus::hasUpdate;
+        << 72 * hour << qint64(216) << false << VersionCheckStatus::HasUpdate;
+    QTest::newRow("forced, within 72 h") << 1 * hour << qint64(216) << true << VersionCheckStatus::HasUpdate;
     QTest::newRow("automatic, a newer version")
-        << 1 * hour << qint64(217) << false << VersionCheckStatus::hasUpdate;
+        << 1 * hour << qint64(217) << false << VersionCheckStatus::HasUpdate;
 }
 
 void TestVersionCheckNotifier::postponementHidesOnlyThatVersionFromAutomaticChecks()
@@ -149,18 +149,18 @@ void TestVersionCheckNotifier::postponementHidesOnlyThatVersionFromAutomaticChec
     QFETCH(qint64, elapsed);
     QFETCH(qint64, serverCode);
     QFETCH(bool, forceCheck);
-    QFETCH(VersionCheckStatus, status);
+    QFETCH(VersionCheckStatus::Value, status);
     postpone(216, t0);
     now_ = t0 + elapsed;
     server_->enqueue(HttpScript::json(200, "OK", versionBody(serverCode)));
     const auto n = notifier();
     QCOMPARE(n->state().isIgnored, elapsed < 72 * hour);
 
-    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::automatic, forceCheck));
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::Auto, forceCheck));
 
     QCOMPARE(n->state().status, status);
-    QCOMPARE(n->state().isIgnored, status == VersionCheckStatus::idle);
-    if (status == VersionCheckStatus::hasUpdate)
+    QCOMPARE(n->state().isIgnored, status == VersionCheckStatus::Idle);
+    if (status == VersionCheckStatus::HasUpdate)
         QCOMPARE(n->state().versionInfo->versionCode, serverCode);
 }
 
@@ -171,13 +171,13 @@ void TestVersionCheckNotifier::ignoreUpdateStoresBothKeys()
     n->ignoreUpdate(); // no version yet: nothing to postpone
     QCOMPARE(box_->length(), 0);
 
-    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::automatic));
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::Auto));
     const auto shown = n->state().versionInfo;
     n->ignoreUpdate();
 
-    QCOMPARE(n->state().status, VersionCheckStatus::idle);
+    QCOMPARE(n->state().status, VersionCheckStatus::Idle);
     QVERIFY(n->state().isIgnored);
-    QCOMPARE(n->state().triggeredBy, std::optional(VersionCheckTrigger::manual));
+    QCOMPARE(n->state().triggeredBy, VersionCheckTrigger::Manual);
     QCOMPARE(n->state().versionInfo, shown);
     QCOMPARE(
         box_->getOptionalInt(QString::fromLatin1(VersionUpdateKeys::ignoreTimestamp)), std::optional(t0));
@@ -185,8 +185,8 @@ void TestVersionCheckNotifier::ignoreUpdateStoresBothKeys()
         std::optional(qint64(216)));
 
     now_ += 71 * hour;
-    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::automatic));
-    QCOMPARE(n->state().status, VersionCheckStatus::idle);
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::Auto));
+    QCOMPARE(n->state().status, VersionCheckStatus::Idle);
 }
 
 void TestVersionCheckNotifier::ignoredUpdateInfoCountsWholeDaysLeft_data()
@@ -242,9 +242,9 @@ void TestVersionCheckNotifier::providerChecksTheInstallationsServerWithTheOpenBo
     QVERIFY(n->state().isIgnored);
     server_->enqueue(HttpScript::json(200, "OK", versionBody(1)));
 
-    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::manual, true));
+    QCoro::waitFor(n->checkVersion(VersionCheckTrigger::Manual, true));
 
-    QCOMPARE(n->state().status, VersionCheckStatus::hasUpdate);
+    QCOMPARE(n->state().status, VersionCheckStatus::HasUpdate);
     QCOMPARE(server_->requests().size(), 1);
 }
 

@@ -108,20 +108,22 @@ TestCase {
                     tryCompare(AppTheme, "darkness", theme === "dark" ? 1 : 0)
                     const prefix = theme + "-" + language + "-"
                     TemplateTest.setTemplates(rows(language === "zh"))
-                    for (const filter of ["all", "userOptimize", "systemOptimize"]) {
-                        TemplateListNotifier.setFilter(filter)
+                    for (const [filter, value] of [["all", TemplateFilter.All],
+                                                   ["userOptimize", TemplateFilter.UserOptimize],
+                                                   ["systemOptimize", TemplateFilter.SystemOptimize]]) {
+                        TemplateListNotifier.setFilter(value)
                         go("/settings/templates")
                         save(prefix + "list-" + filter)
                     }
-                    TemplateListNotifier.setFilter("all")
+                    TemplateListNotifier.setFilter(TemplateFilter.All)
                     go("/settings/templates/new")
                     save(prefix + "form-add")
                     mouseClick(findChild(navigator.currentItem, "saveButton"))
                     save(prefix + "form-validation")
-                    go(AppRouter.templateEditPath("builtin-1"))
+                    go(AppRouter.path(Route.EditTemplate, "builtin-1"))
                     tryCompare(navigator.currentItem.controller, "loading", false)
                     save(prefix + "form-edit-builtin")
-                    go(AppRouter.templateEditPath("mine"))
+                    go(AppRouter.path(Route.EditTemplate, "mine"))
                     tryCompare(navigator.currentItem.controller, "loading", false)
                     save(prefix + "form-edit-own")
                     TemplateTest.setTemplates([])

@@ -79,7 +79,7 @@ TestCase {
             AnimatedDialog.close()
             tryVerify(() => !AnimatedDialog.anyOpen)
         }
-        TemplateListNotifier.setFilter("all")
+        TemplateListNotifier.setFilter(TemplateFilter.All)
         TemplateTest.setTemplates(fixture)
         ToastController.dismissToast(null)
         openList()
@@ -95,7 +95,7 @@ TestCase {
         tryCompare(TemplateListNotifier, "isLoading", false)
     }
     function openForm(id) {
-        AppRouter.push(id ? AppRouter.templateEditPath(id) : "/settings/templates/new")
+        AppRouter.push(id ? AppRouter.path(Route.EditTemplate, id) : "/settings/templates/new")
         tryCompare(navigator, "busy", false)
         tryVerify(() => page().objectName === "templateFormPage")
         tryCompare(page().controller, "loading", false)
@@ -163,29 +163,32 @@ TestCase {
     function test_filterChipsReloadTheList_data() {
         return [{
                 "tag": "user",
-                "filter": "userOptimize",
+                "filter": "user",
+                "value": TemplateFilter.UserOptimize,
                 "names": ["Shorten", "Polish"]
             }, {
                 "tag": "system",
-                "filter": "systemOptimize",
+                "filter": "system",
+                "value": TemplateFilter.SystemOptimize,
                 "names": ["Seeded"]
             }, {
                 "tag": "back to all",
                 "filter": "all",
+                "value": TemplateFilter.All,
                 "names": ["Shorten", "Seeded", "Polish"]
             }]
     }
 
     function test_filterChipsReloadTheList(data) {
         if (data.filter === "all") {
-            TemplateListNotifier.setFilter("systemOptimize")
+            TemplateListNotifier.setFilter(TemplateFilter.SystemOptimize)
             tryCompare(TemplateListNotifier, "isLoading", false)
         }
         mouseClick(findChild(page(), "filterChip_" + data.filter))
-        tryCompare(TemplateListNotifier, "filterType", data.filter)
+        tryCompare(TemplateListNotifier, "filter", data.value)
         tryCompare(TemplateListNotifier, "isLoading", false)
         tryVerify(() => JSON.stringify(cardNames()) === JSON.stringify(data.names), 5000, JSON.stringify(cardNames()))
-        for (const value of ["all", "userOptimize", "systemOptimize"]) {
+        for (const value of ["all", "user", "system"]) {
             const chip = findChild(page(), "filterChip_" + value)
             compare(chip.selected, value === data.filter, value)
             compare(findChild(chip, "chipLabel").font.bold, value === data.filter, value)
@@ -215,7 +218,7 @@ TestCase {
         compare(AppRouter.currentLocation, "/settings/templates/new")
         compare(findChild(page(), "appBarTitle").text, "Add Template")
         compare(field(page(), "nameField").text, "")
-        compare(field(page(), "typeField").value, "userOptimize")
+        compare(field(page(), "typeField").value, PromptKind.UserOptimize)
         verify(!field(page(), "deleteButton").visible)
     }
 
@@ -223,7 +226,7 @@ TestCase {
     function test_editingABuiltInTemplate() {
         const form = openForm("b1")
         compare(field(form, "nameField").text, "Seeded")
-        compare(field(form, "typeField").value, "systemOptimize")
+        compare(field(form, "typeField").value, PromptKind.SystemOptimize)
         compare(field(form, "descriptionField").text, "A built-in template")
         compare(field(form, "systemField").text, "Second")
         compare(field(form, "userField").text, "Ask {{originalPrompt}}")
@@ -266,7 +269,7 @@ TestCase {
         const form = openForm(data.route)
         compare(form.controller.hasTemplate, false)
         field(form, "nameField").text = "  Brief  "
-        mouseClick(findChild(field(form, "typeField"), "typeOption_systemOptimize"))
+        mouseClick(findChild(field(form, "typeField"), "typeOption_system"))
         field(form, "descriptionField").text = " Short answers "
         field(form, "systemField").text = "\n Be brief \n"
         field(form, "userField").text = data.user
@@ -404,7 +407,7 @@ TestCase {
     }
 
     function test_filterSurvivesSaveAndDelete() {
-        mouseClick(findChild(page(), "filterChip_userOptimize"))
+        mouseClick(findChild(page(), "filterChip_user"))
         tryCompare(TemplateListNotifier, "isLoading", false)
         tryVerify(() => cardNames().length === 2)
 
@@ -412,9 +415,9 @@ TestCase {
         field(form, "descriptionField").text = "now described"
         clickButton(form, "saveButton")
         backOnList()
-        compare(TemplateListNotifier.filterType, "userOptimize")
+        compare(TemplateListNotifier.filter, TemplateFilter.UserOptimize)
         compare(cardNames(), ["Polish", "Shorten"])
-        verify(findChild(page(), "filterChip_userOptimize").selected)
+        verify(findChild(page(), "filterChip_user").selected)
 
         form = openForm("u2")
         clickButton(form, "deleteButton")
@@ -423,7 +426,7 @@ TestCase {
         wait(350)
         mouseClick(findChild(dialog, "confirmButton"))
         backOnList()
-        compare(TemplateListNotifier.filterType, "userOptimize")
+        compare(TemplateListNotifier.filter, TemplateFilter.UserOptimize)
         compare(cardNames(), ["Polish"])
     }
 
@@ -436,7 +439,7 @@ TestCase {
         const type = findChild(form, "typeSelector")
         verify(type.activeFocus, "Enter moves from the name to the type")
         keyClick(Qt.Key_Right)
-        compare(field(form, "typeField").value, "systemOptimize")
+        compare(field(form, "typeField").value, PromptKind.SystemOptimize)
         keyClick(Qt.Key_Return)
         verify(field(form, "descriptionField").editor.activeFocus, "Enter moves on to the description")
         keyClick("d")

@@ -40,14 +40,14 @@ GlassScaffold {
     // Only the end of a manual check is reported here; the home screen handles automatic ones.
     function _onVersionCheck() {
         page.ignoredInfo = VersionCheckNotifier.ignoredUpdateInfo()
-        if (VersionCheckNotifier.previousStatus !== VersionCheckNotifier.Loading
-                || VersionCheckNotifier.triggeredBy !== VersionCheckNotifier.Manual)
+        if (VersionCheckNotifier.previousStatus !== VersionCheckStatus.Loading
+                || VersionCheckNotifier.triggeredBy !== VersionCheckTrigger.Manual)
             return
-        if (VersionCheckNotifier.status === VersionCheckNotifier.HasUpdate && VersionCheckNotifier.hasVersionInfo)
+        if (VersionCheckNotifier.status === VersionCheckStatus.HasUpdate && VersionCheckNotifier.hasVersionInfo)
             UpdateDialogs.open(page, VersionCheckNotifier)
-        else if (VersionCheckNotifier.status === VersionCheckNotifier.NoUpdate)
+        else if (VersionCheckNotifier.status === VersionCheckStatus.NoUpdate)
             ToastController.showInfo(qsTr("Already the latest version"))
-        else if (VersionCheckNotifier.status === VersionCheckNotifier.Error)
+        else if (VersionCheckNotifier.status === VersionCheckStatus.Error)
             ToastController.showError(qsTr("Update check failed: ") + VersionCheckNotifier.errorMessage)
     }
 
@@ -188,8 +188,8 @@ GlassScaffold {
                             implicitWidth: 24
                             implicitHeight: 24
                             padding: 0
-                            running: VersionCheckNotifier.status === VersionCheckNotifier.Loading
-                                     && VersionCheckNotifier.triggeredBy === VersionCheckNotifier.Manual
+                            running: VersionCheckNotifier.status === VersionCheckStatus.Loading
+                                     && VersionCheckNotifier.triggeredBy === VersionCheckTrigger.Manual
                             visible: running
                         }
                         onTap: page.checkForUpdates()
@@ -239,7 +239,7 @@ GlassScaffold {
                         leading: "privacy_tip"
                         title: qsTr("Privacy Policy")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/privacy-policy")
+                        onTap: AppRouter.open(Route.PrivacyPolicy)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -247,7 +247,7 @@ GlassScaffold {
                         leading: "gavel"
                         title: qsTr("User Agreement")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/user-agreement")
+                        onTap: AppRouter.open(Route.UserAgreement)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -255,7 +255,7 @@ GlassScaffold {
                         leading: "code"
                         title: qsTr("Open Source Licenses")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/open-source")
+                        onTap: AppRouter.open(Route.OpenSource)
                     }
                 }
             }

@@ -11,7 +11,7 @@ import Quorvel.About
 GlassScaffold {
     id: page
 
-    readonly property bool saving: AboutSectionNotifier.status === AboutSectionNotifier.Saving
+    readonly property bool saving: AboutSectionNotifier.status === QrCodeSaveStatus.Saving
 
     objectName: "discussionGroupPage"
 

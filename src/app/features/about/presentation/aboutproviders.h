@@ -1,10 +1,8 @@
 #pragma once
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
-#include "box.h"
-
 #include "aboutsectionnotifier.h"
 #include "appversion.h"
+#include "box.h"
 #include "di/providercontainer.h"
 #include "imagerepository.h"
 #include "imagesavefilepicker.h"

@@ -15,7 +15,7 @@ AboutSectionNotifier::~AboutSectionNotifier() = default;
 
 QCoro::Task<bool> AboutSectionNotifier::saveQrCode()
 {
-    setStatus(QrCodeSaveStatus::saving);
+    setStatus(QrCodeSaveStatus::Saving);
     return run(QPointer(this), useCase_);
 }
 
@@ -28,13 +28,13 @@ QCoro::Task<bool> AboutSectionNotifier::run(
         co_return outcome == ImageSaveUseCase::Outcome::cancelled;
     switch (outcome) {
     case ImageSaveUseCase::Outcome::saved:
-        self->setStatus(QrCodeSaveStatus::success);
+        self->setStatus(QrCodeSaveStatus::Success);
         break;
     case ImageSaveUseCase::Outcome::failed:
-        self->setStatus(QrCodeSaveStatus::error);
+        self->setStatus(QrCodeSaveStatus::Error);
         break;
     case ImageSaveUseCase::Outcome::cancelled:
-        self->setStatus(QrCodeSaveStatus::idle);
+        self->setStatus(QrCodeSaveStatus::Idle);
         break;
     }
     co_return outcome == ImageSaveUseCase::Outcome::cancelled;
@@ -53,16 +53,16 @@ QCoro::Task<QString> AboutSectionNotifier::runForQml(QPointer<AboutSectionNotifi
     const bool cancelled = co_await work;
     if (cancelled || !self)
         co_return QStringLiteral("cancelled");
-    co_return self->status_ == QrCodeSaveStatus::success ? QStringLiteral("success")
+    co_return self->status_ == QrCodeSaveStatus::Success ? QStringLiteral("success")
                                                          : QStringLiteral("error");
 }
 
 void AboutSectionNotifier::resetState()
 {
-    setStatus(QrCodeSaveStatus::idle);
+    setStatus(QrCodeSaveStatus::Idle);
 }
 
-void AboutSectionNotifier::setStatus(QrCodeSaveStatus next)
+void AboutSectionNotifier::setStatus(QrCodeSaveStatus::Value next)
 {
     if (next == status_)
         return;

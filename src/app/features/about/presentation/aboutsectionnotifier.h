@@ -15,7 +15,14 @@ namespace quorvel {
 
 class ImageSaveUseCase;
 
-enum class QrCodeSaveStatus { idle, saving, success, error };
+/// @brief Where saving the community QR picture stands ("QrCodeSaveStatus.Saving" in QML).
+namespace QrCodeSaveStatus {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Value { Idle, Saving, Success, Error };
+Q_ENUM_NS(Value)
+} // namespace QrCodeSaveStatus
 
 /// @brief Saving the community QR picture: `saving` while the save dialog is open and the file is
 /// written, then `success` or `error` until the screen has shown its notice and calls resetState().
@@ -24,19 +31,15 @@ class AboutSectionNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(Status status READ statusForQml NOTIFY statusChanged)
+    Q_PROPERTY(quorvel::QrCodeSaveStatus::Value status READ status NOTIFY statusChanged)
 
 public:
     static AboutSectionNotifier *create(QQmlEngine *engine, QJSEngine *);
 
-    enum class Status { Idle, Saving, Success, Error };
-    Q_ENUM(Status)
-
     explicit AboutSectionNotifier(std::shared_ptr<ImageSaveUseCase> useCase, QObject *parent = nullptr);
     ~AboutSectionNotifier() override;
 
-    [[nodiscard]] QrCodeSaveStatus status() const { return status_; }
-    [[nodiscard]] Status statusForQml() const { return static_cast<Status>(status_); }
+    [[nodiscard]] QrCodeSaveStatus::Value status() const { return status_; }
 
     /// Completes when the status is final; true when the user chose no file.
     [[nodiscard]] QCoro::Task<bool> saveQrCode();
@@ -51,10 +54,10 @@ private:
     static QCoro::Task<bool> run(
         QPointer<AboutSectionNotifier> self, std::shared_ptr<ImageSaveUseCase> useCase);
     static QCoro::Task<QString> runForQml(QPointer<AboutSectionNotifier> self);
-    void setStatus(QrCodeSaveStatus next);
+    void setStatus(QrCodeSaveStatus::Value next);
 
     std::shared_ptr<ImageSaveUseCase> useCase_;
-    QrCodeSaveStatus status_ = QrCodeSaveStatus::idle;
+    QrCodeSaveStatus::Value status_ = QrCodeSaveStatus::Idle;
 };
 
 } // namespace quorvel

@@ -56,11 +56,11 @@ GlassScaffold {
     }
 
     function addConfig() {
-        AppRouter.push("/settings/api-configs/new")
+        AppRouter.open(Route.NewApiConfig)
     }
 
     function openConfig(id) {
-        AppRouter.push(AppRouter.apiConfigEditPath(id))
+        AppRouter.open(Route.EditApiConfig, id)
     }
 
     // Arrow keys work at once, also after coming back from the form.

@@ -22,7 +22,7 @@ QtObject {
         }
         OptimizationNotifier.selectApiConfig("")
         ToastController.showActionNotice(qsTr("No available model config, please add one"), qsTr("Add Now"), 4000, function () {
-                AppRouter.push("/settings/api-configs/new")
+                AppRouter.open(Route.NewApiConfig)
             })
     }
 }

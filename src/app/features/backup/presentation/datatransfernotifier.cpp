@@ -37,7 +37,7 @@ QCoro::Task<bool> DataTransferNotifier::start(Kind kind)
 {
     const quint64 operation = ++operation_;
     progress_ = std::make_shared<TransferProgress>();
-    setState({kind == Kind::exporting ? DataTransferStatus::exporting : DataTransferStatus::importing, 0.0});
+    setState({kind == Kind::exporting ? DataTransferStatus::Exporting : DataTransferStatus::Importing, 0.0});
     progressTimer_.start();
     return run(QPointer(this), operation, useCases_, kind, progress_);
 }
@@ -75,7 +75,7 @@ void DataTransferNotifier::finish(quint64 operation)
         return;
     progressTimer_.stop();
     progress_.reset();
-    setState({DataTransferStatus::idle, 0.0});
+    setState({DataTransferStatus::Idle, 0.0});
 }
 
 void DataTransferNotifier::pollProgress()

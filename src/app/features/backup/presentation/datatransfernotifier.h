@@ -31,17 +31,13 @@ class DataTransferNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(Status status READ statusForQml NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::DataTransferStatus::Value status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static DataTransferNotifier *create(QQmlEngine *engine, QJSEngine *);
-
-    /// The status for QML, whose enumerators must be capitalised.
-    enum class Status { Idle, Exporting, Importing };
-    Q_ENUM(Status)
 
     /// Makes the state holders that show database content start again from the database.
     using Rebuild = std::function<void()>;
@@ -53,8 +49,8 @@ public:
     ~DataTransferNotifier() override;
 
     [[nodiscard]] const DataTransferState &state() const { return state_; }
-    [[nodiscard]] Status statusForQml() const { return static_cast<Status>(state_.status); }
-    [[nodiscard]] bool busy() const { return state_.status != DataTransferStatus::idle; }
+    [[nodiscard]] DataTransferStatus::Value status() const { return state_.status; }
+    [[nodiscard]] bool busy() const { return state_.status != DataTransferStatus::Idle; }
     [[nodiscard]] double progress() const { return state_.progress; }
 
     /// The use case's result; its failure is passed on.

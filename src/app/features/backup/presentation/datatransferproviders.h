@@ -1,9 +1,7 @@
 #pragma once
 
-// First: a qHash declared at namespace scope by a later header would hide the box key's overloads.
-#include "box.h"
-
 #include "apiconfigproviders.h"
+#include "box.h"
 #include "databaseproviders.h"
 #include "datatransferfilepicker.h"
 #include "datatransfernotifier.h"

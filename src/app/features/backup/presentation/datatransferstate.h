@@ -1,19 +1,29 @@
 #pragma once
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <optional>
 
 namespace quorvel {
 
-enum class DataTransferStatus { idle, exporting, importing };
+/// @brief Whether a backup export or import runs ("DataTransferStatus.Importing" in QML).
+namespace DataTransferStatus {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Value { Idle, Exporting, Importing };
+Q_ENUM_NS(Value)
+} // namespace DataTransferStatus
 
 /// @brief What the data-management rows can show: whether an export or import runs and how far it
 /// has come (0 to 1; 0 while idle).
 struct DataTransferState {
-    DataTransferStatus status = DataTransferStatus::idle;
+    DataTransferStatus::Value status = DataTransferStatus::Idle;
     double progress = 0.0;
 
     struct Patch {
-        std::optional<DataTransferStatus> status;
+        std::optional<DataTransferStatus::Value> status;
         std::optional<double> progress;
     };
 

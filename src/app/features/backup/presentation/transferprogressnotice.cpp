@@ -50,9 +50,8 @@ void TransferProgressNotice::show()
 {
     if (showing_ || !notifier_->busy() || picker_->pending())
         return;
-    const QString message = notifier_->statusForQml() == DataTransferNotifier::Status::Exporting
-        ? tr("Exporting data…")
-        : tr("Importing data…");
+    const QString message = notifier_->status() == DataTransferStatus::Exporting ? tr("Exporting data…")
+                                                                                 : tr("Importing data…");
     toasts_->showProgress(QString::fromLatin1(noticeId), message, notifier_->progress());
     showing_ = true;
     Q_EMIT showingChanged();

@@ -29,25 +29,25 @@ ToastController::~ToastController()
 
 void ToastController::showSuccess(const QString &message)
 {
-    show({.type = ToastType::success, .message = message});
+    show({.type = ToastType::Success, .message = message});
 }
 
 void ToastController::showInfo(const QString &message)
 {
-    show({.type = ToastType::info, .message = message});
+    show({.type = ToastType::Info, .message = message});
 }
 
 void ToastController::showWarning(const QString &message)
 {
-    show({.type = ToastType::warning, .message = message});
+    show({.type = ToastType::Warning, .message = message});
 }
 
 void ToastController::showError(const QString &message)
 {
-    show({.type = ToastType::error, .message = message, .duration = errorDuration});
+    show({.type = ToastType::Error, .message = message, .duration = errorDuration});
 }
 
-void ToastController::showAction(const QString &message, ToastAction action, ToastType type,
+void ToastController::showAction(const QString &message, ToastAction action, ToastType::Value type,
     std::optional<std::chrono::milliseconds> duration)
 {
     show({.type = type, .message = message, .duration = duration, .primaryAction = std::move(action)});
@@ -62,7 +62,7 @@ void ToastController::showActionNotice(
                 if (onPressed.isCallable())
                     onPressed.call();
             }),
-        ToastType::normal, std::chrono::milliseconds(durationMs));
+        ToastType::Normal, std::chrono::milliseconds(durationMs));
 }
 
 void ToastController::showProgress(const QString &id, const QString &message, double progress)
@@ -72,7 +72,7 @@ void ToastController::showProgress(const QString &id, const QString &message, do
     progressMap.insert(id, value);
     // The map entry and the request are published as one change.
     addRequest({.id = id,
-                   .type = ToastType::progress,
+                   .type = ToastType::Progress,
                    .message = message,
                    .duration = std::chrono::milliseconds::zero(),
                    .progress = value},

@@ -47,7 +47,7 @@ public:
     /// Errors stay 4 s.
     Q_INVOKABLE void showError(const QString &message);
     /// A notice with `action` as its button; an empty duration means 2500 ms, zero means it stays.
-    void showAction(const QString &message, ToastAction action, ToastType type = ToastType::normal,
+    void showAction(const QString &message, ToastAction action, ToastType::Value type = ToastType::Normal,
         std::optional<std::chrono::milliseconds> duration = std::nullopt);
     /// `showAction` for QML: a normal notice whose button calls `onPressed` (a function).
     Q_INVOKABLE void showActionNotice(

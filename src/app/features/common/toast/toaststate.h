@@ -13,19 +13,17 @@
 
 namespace quorvel {
 
-enum class ToastType { normal, success, info, warning, error, progress };
-
-enum class ToastPosition { top };
-
-/// @brief The same kinds for QML ("ToastType.Success"), whose enumerators must be capitalised.
+/// @brief The kind of a notice ("ToastType.Success" in QML).
 /// A namespace: QML takes a registered gadget for a value type, whose name must be lower-case.
-namespace ToastTypes {
+namespace ToastType {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(ToastType)
+QML_ELEMENT
 
 enum Value { Normal, Success, Info, Warning, Error, Progress };
 Q_ENUM_NS(Value)
-} // namespace ToastTypes
+} // namespace ToastType
+
+enum class ToastPosition { top };
 
 /// A shared callback: copies of an action compare equal, separately made ones do not.
 using ToastCallback = std::shared_ptr<const std::function<void()>>;
@@ -65,7 +63,7 @@ struct ToastRequest {
     QML_VALUE_TYPE(toastRequest)
     Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(bool hasId READ hasId)
-    Q_PROPERTY(int type READ typeValue)
+    Q_PROPERTY(quorvel::ToastType::Value type MEMBER type)
     Q_PROPERTY(QString message MEMBER message)
     Q_PROPERTY(int durationMs READ durationMs)
     Q_PROPERTY(double progress READ progressValue)
@@ -76,7 +74,7 @@ public:
     static constexpr std::chrono::milliseconds defaultDuration {2500};
 
     std::optional<QString> id;
-    ToastType type = ToastType::normal;
+    ToastType::Value type = ToastType::Normal;
     QString message;
     std::optional<std::chrono::milliseconds> duration; // empty: 2500 ms; zero: stays until dismissed
     std::optional<QString> icon;
@@ -94,7 +92,6 @@ public:
 
     [[nodiscard]] QString idText() const { return id.value_or(QString()); }
     [[nodiscard]] bool hasId() const { return id.has_value(); }
-    [[nodiscard]] int typeValue() const { return static_cast<int>(type); }
     [[nodiscard]] int durationMs() const { return static_cast<int>(effectiveDuration().count()); }
     [[nodiscard]] double progressValue() const { return progress.value_or(0.0); }
     [[nodiscard]] bool hasPrimaryAction() const { return primaryAction.has_value(); }
@@ -135,7 +132,5 @@ struct ToastState {
 
     friend bool operator==(const ToastState &, const ToastState &) = default;
 };
-
-static_assert(static_cast<int>(ToastType::progress) == ToastTypes::Progress);
 
 } // namespace quorvel

@@ -63,11 +63,11 @@ GlassScaffold {
         OptimizationNotifier.reusePrompt(compare.originalPrompt, compare.kind)
         OptimizationNotifier.updateOptimizedPrompt(text)
         HistoryListNotifier.reload()
-        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === "/") {
+        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === AppRouter.path(Route.Home)) {
             while (AppRouter.stack.length > 1)
                 AppRouter.pop()
         } else {
-            AppRouter.go("/")
+            AppRouter.go(AppRouter.path(Route.Home))
         }
     }
 

@@ -30,7 +30,7 @@ void AnswerStream::start(QCoro::AsyncGenerator<QString> pieces, CancellationToke
     if (cancellation_)
         cancellation_->cancel();
     const quint64 run = ++run_;
-    status_ = OptimizationStatus::streaming;
+    status_ = OptimizationStatus::Streaming;
     text_.clear();
     errorMessage_.clear();
     firstPieceMs_ = -1;
@@ -62,9 +62,9 @@ QCoro::Task<void> AnswerStream::listen(QPointer<AnswerStream> self, quint64 run,
     if (!self || cancellation.isCancelled())
         co_return;
     if (failure)
-        self->end(run, OptimizationStatus::error, errorText(failure));
+        self->end(run, OptimizationStatus::Error, errorText(failure));
     else
-        self->end(run, OptimizationStatus::success, QString());
+        self->end(run, OptimizationStatus::Success, QString());
 }
 
 void AnswerStream::append(const QString &piece)
@@ -83,14 +83,14 @@ void AnswerStream::stopClock()
     tick_.stop();
 }
 
-void AnswerStream::end(quint64 run, OptimizationStatus status, const QString &message)
+void AnswerStream::end(quint64 run, OptimizationStatus::Value status, const QString &message)
 {
     if (run != run_ || !running())
         return;
     stopClock();
     cancellation_.reset();
     settle(status, message);
-    if (status == OptimizationStatus::success)
+    if (status == OptimizationStatus::Success)
         Q_EMIT finished();
 }
 
@@ -108,7 +108,7 @@ void AnswerStream::closeRun()
     Q_EMIT textReplaced();
 }
 
-void AnswerStream::settle(OptimizationStatus status, const QString &message)
+void AnswerStream::settle(OptimizationStatus::Value status, const QString &message)
 {
     status_ = status;
     errorMessage_ = message;
@@ -119,13 +119,13 @@ void AnswerStream::settle(OptimizationStatus status, const QString &message)
 void AnswerStream::fail(const QString &message)
 {
     closeRun();
-    settle(OptimizationStatus::error, message);
+    settle(OptimizationStatus::Error, message);
 }
 
 void AnswerStream::reset()
 {
     closeRun();
-    settle(OptimizationStatus::idle, QString());
+    settle(OptimizationStatus::Idle, QString());
 }
 
 void AnswerStream::cancel()
@@ -136,7 +136,7 @@ void AnswerStream::cancel()
     cancellation_.reset();
     stopClock();
     // The engine's words for a stopped run.
-    settle(OptimizationStatus::cancelled, QStringLiteral("Optimization cancelled by user"));
+    settle(OptimizationStatus::Cancelled, QStringLiteral("Optimization cancelled by user"));
 }
 
 } // namespace quorvel

@@ -25,7 +25,7 @@ class AnswerStream : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a compare or refine controller")
-    Q_PROPERTY(quorvel::OptimizationStatuses::Value status READ statusValue NOTIFY changed)
+    Q_PROPERTY(quorvel::OptimizationStatus::Value status READ status NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool hasText READ hasText NOTIFY changed)
@@ -39,14 +39,10 @@ public:
     explicit AnswerStream(QObject *parent = nullptr);
     ~AnswerStream() override;
 
-    [[nodiscard]] OptimizationStatus status() const { return status_; }
-    [[nodiscard]] OptimizationStatuses::Value statusValue() const
-    {
-        return static_cast<OptimizationStatuses::Value>(status_);
-    }
+    [[nodiscard]] OptimizationStatus::Value status() const { return status_; }
     [[nodiscard]] bool running() const
     {
-        return status_ == OptimizationStatus::loading || status_ == OptimizationStatus::streaming;
+        return status_ == OptimizationStatus::Loading || status_ == OptimizationStatus::Streaming;
     }
     [[nodiscard]] const QString &text() const { return text_; }
     [[nodiscard]] bool hasText() const { return !text_.isEmpty(); }
@@ -80,12 +76,12 @@ private:
     static QCoro::Task<void> listen(QPointer<AnswerStream> self, quint64 run, CancellationToken cancellation,
         QCoro::AsyncGenerator<QString> pieces);
     void append(const QString &piece);
-    void end(quint64 run, OptimizationStatus status, const QString &message);
+    void end(quint64 run, OptimizationStatus::Value status, const QString &message);
     void stopClock();
     void closeRun();
-    void settle(OptimizationStatus status, const QString &message);
+    void settle(OptimizationStatus::Value status, const QString &message);
 
-    OptimizationStatus status_ = OptimizationStatus::idle;
+    OptimizationStatus::Value status_ = OptimizationStatus::Idle;
     QString text_;
     QString errorMessage_;
     quint64 run_ = 0;

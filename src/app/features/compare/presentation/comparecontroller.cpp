@@ -77,11 +77,11 @@ void CompareController::load()
 }
 
 void CompareController::setPrompts(const QString &originalPrompt, const QString &optimizedPrompt,
-    const QString &kind, const QString &templateId)
+    PromptKind::Value kind, const QString &templateId)
 {
     originalPrompt_ = originalPrompt;
     optimizedPrompt_ = optimizedPrompt;
-    kind_ = kind;
+    kind_ = PromptKind::nameOf(kind);
     templateId_ = templateId;
     sourceId_.clear();
     found_ = true;

@@ -2,6 +2,7 @@
 
 #include "answerstream.h"
 #include "data/historyentity.h"
+#include "tables/promptkind.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -31,7 +32,7 @@ class CompareController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool found READ found NOTIFY sourceChanged)
     Q_PROPERTY(QString originalPrompt READ originalPrompt NOTIFY sourceChanged)
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt NOTIFY sourceChanged)
-    Q_PROPERTY(QString kind READ kind NOTIFY sourceChanged)
+    Q_PROPERTY(quorvel::PromptKind::Value kind READ promptKind NOTIFY sourceChanged)
     Q_PROPERTY(bool isSystemPrompt READ isSystemPrompt NOTIFY sourceChanged)
     /// The stored run the pair comes from (empty when it was never stored).
     Q_PROPERTY(QString sourceId READ sourceId NOTIFY sourceChanged)
@@ -53,7 +54,9 @@ public:
     [[nodiscard]] bool found() const { return found_; }
     [[nodiscard]] const QString &originalPrompt() const { return originalPrompt_; }
     [[nodiscard]] const QString &optimizedPrompt() const { return optimizedPrompt_; }
+    /// The stored name of the kind.
     [[nodiscard]] const QString &kind() const { return kind_; }
+    [[nodiscard]] PromptKind::Value promptKind() const { return PromptKind::fromName(kind_); }
     [[nodiscard]] bool isSystemPrompt() const;
     [[nodiscard]] const QString &sourceId() const { return sourceId_; }
     [[nodiscard]] const QString &templateId() const { return templateId_; }
@@ -64,7 +67,7 @@ public:
     /// Compares the home screen's result; the stored run with the same prompts, if any, becomes
     /// the source.
     Q_INVOKABLE void setPrompts(const QString &originalPrompt, const QString &optimizedPrompt,
-        const QString &kind, const QString &templateId);
+        quorvel::PromptKind::Value kind, const QString &templateId);
     /// Reads the stored run `recordId` (without QML: call after setting it).
     void load();
     [[nodiscard]] const QString &configId() const { return configId_; }

@@ -3,9 +3,23 @@
 #include "di/qmlscope.h"
 #include "presentation/providers/historyproviders.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 
 namespace quorvel {
+
+RefinementOrigin RefinementOrigin::fromMetadata(const QString &metadata)
+{
+    const QJsonObject object = QJsonDocument::fromJson(metadata.toUtf8()).object();
+    const QJsonValue feedback = object.value(QLatin1String("feedback"));
+    if (!feedback.isString())
+        return {};
+    const QJsonValue from = object.value(QLatin1String("refinedFrom"));
+    return {.refined = true,
+        .refinedFrom = from.isString() ? from.toString() : QString(),
+        .feedback = feedback.toString()};
+}
 
 HistoryDetailController::HistoryDetailController(QObject *parent)
     : QObject(parent)
@@ -44,6 +58,7 @@ QCoro::Task<void> HistoryDetailController::load(
     if (!self)
         co_return;
     self->record_ = std::move(record);
+    self->origin_ = RefinementOrigin::fromMetadata(self->metadata());
     self->loading_ = false;
     Q_EMIT self->loaded();
 }

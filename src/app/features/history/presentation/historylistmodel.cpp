@@ -1,5 +1,7 @@
 #include "presentation/historylistmodel.h"
 
+#include "tables/promptkind.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -207,6 +209,8 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
         return record.optimizedPrompt();
     case TypeRole:
         return record.type();
+    case KindRole:
+        return int(PromptKind::fromName(record.type()));
     case ModelKeyRole:
         return record.modelKey();
     case TemplateIdRole:
@@ -246,6 +250,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {OriginalPromptRole, "originalPrompt"},
         {OptimizedPromptRole, "optimizedPrompt"},
         {TypeRole, "type"},
+        {KindRole, "kind"},
         {ModelKeyRole, "modelKey"},
         {TemplateIdRole, "templateId"},
         {TimestampRole, "timestamp"},

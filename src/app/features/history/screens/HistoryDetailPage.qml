@@ -18,16 +18,6 @@ GlassScaffold {
     property var params: ({})
     readonly property alias detail: detail
     property bool showChanges: false
-    // Where a refined version came from, as its metadata says.
-    readonly property var origin: {
-        try {
-            const parsed = JSON.parse(detail.metadata)
-            return parsed !== null && typeof parsed === "object" ? parsed : ({})
-        } catch (e) {
-            return ({})
-        }
-    }
-
     objectName: "historyDetailPage"
 
     appBar: GlassAppBar {
@@ -38,7 +28,7 @@ GlassScaffold {
                 visible: detail.found
                 icon: "compare_arrows"
                 toolTip: qsTr("Compare and refine")
-                onClicked: AppRouter.push("/compare/" + encodeURIComponent(detail.recordId))
+                onClicked: AppRouter.open(Route.CompareRecord, detail.recordId)
             },
             AppIconButton {
                 objectName: "reuseButton"
@@ -75,13 +65,13 @@ GlassScaffold {
     }
 
     function useAgain() {
-        OptimizationNotifier.reusePrompt(detail.originalPrompt, detail.type)
+        OptimizationNotifier.reusePrompt(detail.originalPrompt, detail.kind)
         // Back to the home screen that opened the history, or a fresh one.
-        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === "/") {
+        if (AppRouter.stack.length > 1 && AppRouter.stack[0] === AppRouter.path(Route.Home)) {
             while (AppRouter.stack.length > 1)
                 AppRouter.pop()
         } else {
-            AppRouter.go("/")
+            AppRouter.go(AppRouter.path(Route.Home))
         }
     }
 
@@ -155,12 +145,12 @@ GlassScaffold {
 
                 Text {
                     objectName: "detailOrigin"
-                    visible: typeof page.origin.feedback === "string"
+                    visible: detail.refined
                     width: parent.width
                     topPadding: 8
-                    text: typeof page.origin.refinedFrom === "string"
-                          ? qsTr("Refined from %1 with the feedback: %2").arg(page.origin.refinedFrom).arg(page.origin.feedback)
-                          : qsTr("Refined with the feedback: %1").arg(page.origin.feedback)
+                    text: detail.refinedFrom !== ""
+                          ? qsTr("Refined from %1 with the feedback: %2").arg(detail.refinedFrom).arg(detail.feedback)
+                          : qsTr("Refined with the feedback: %1").arg(detail.feedback)
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 12
                     wrapMode: Text.Wrap

@@ -6,6 +6,7 @@ import Quorvel.Routing
 import Quorvel.Glass
 import Quorvel.Dialogs
 import Quorvel.History
+import Quorvel.Template
 
 // The saved runs, newest first, in a virtualized list (rows exist only for what is in view). A
 // search field filters them by any words or characters of either prompt. A row opens its detail;
@@ -42,7 +43,7 @@ GlassScaffold {
     }
 
     function openRecord(id) {
-        AppRouter.push(AppRouter.historyDetailPath(id))
+        AppRouter.open(Route.HistoryDetail, id)
     }
 
     // The row slides out, leaves the view at once, and the record is deleted.
@@ -199,7 +200,7 @@ GlassScaffold {
         required property int index
         required property var model
         readonly property string recordId: model.id
-        readonly property bool isUser: model.type === "userOptimize"
+        readonly property bool isUser: model.kind === PromptKind.UserOptimize
         property bool _leaving: false
 
         implicitHeight: card.implicitHeight

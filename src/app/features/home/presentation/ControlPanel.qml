@@ -55,7 +55,7 @@ Item {
 
     function openTemplateSelector() {
         const tab = run.currentTab
-        const entries = TemplateListNotifier.templates.filter(t => t.templateType === tab).map(t => ({
+        const entries = TemplateListNotifier.templates.filter(t => t.kind === tab).map(t => ({
                                                                                                   "id": t.id,
                                                                                                   "title": t.name,
                                                                                                   "subtitle": t.description

@@ -31,14 +31,14 @@ GlassScaffold {
             objectName: "historyButton"
             icon: "history"
             toolTip: qsTr("History")
-            onClicked: AppRouter.push("/history")
+            onClicked: AppRouter.open(Route.History)
         }
         actions: [
             AppIconButton {
                 objectName: "settingsButton"
                 icon: "settings"
                 toolTip: qsTr("Settings")
-                onClicked: AppRouter.push("/settings")
+                onClicked: AppRouter.open(Route.Settings)
             }
         ]
     }
@@ -71,7 +71,7 @@ GlassScaffold {
         if (next === OptimizationStatus.Cancelled)
             ToastController.showInfo(qsTr("Optimization cancelled"))
         if (next === OptimizationStatus.Streaming && width <= 768)
-            AppRouter.push("/result")
+            AppRouter.open(Route.Result)
     }
 
     // Once per page life, after the first frame: the first-run sheet, then the update check.
@@ -85,8 +85,8 @@ GlassScaffold {
 
     // An automatic check that found an update opens the update dialog.
     function _onVersionCheck() {
-        if (VersionCheckNotifier.triggeredBy === VersionCheckNotifier.Auto
-                && VersionCheckNotifier.status === VersionCheckNotifier.HasUpdate
+        if (VersionCheckNotifier.triggeredBy === VersionCheckTrigger.Auto
+                && VersionCheckNotifier.status === VersionCheckStatus.HasUpdate
                 && VersionCheckNotifier.hasVersionInfo)
             page.openUpdateDialog()
     }
@@ -167,7 +167,7 @@ GlassScaffold {
                 startFraction: 0
                 PromptTabBar {
                     currentTab: page.run.currentTab
-                    onTabChanged: key => OptimizationNotifier.switchTab(key)
+                    onTabChanged: kind => OptimizationNotifier.selectKind(kind)
                 }
             }
             DelayedEntrance {

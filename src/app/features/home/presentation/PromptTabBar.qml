@@ -1,22 +1,25 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Template
 
 // The two prompt kinds as a glass pill with a highlight that slides under the chosen one.
 GlassCard {
     id: bar
 
-    property string currentTab: "userOptimize"
-    signal tabChanged(string key)
+    property int currentTab: PromptKind.UserOptimize
+    signal tabChanged(int kind)
 
     readonly property var tabs: [{
             "label": qsTr("User Prompt"),
-            "key": "userOptimize"
+            "kind": PromptKind.UserOptimize,
+            "name": "user"
         }, {
             "label": qsTr("System Prompt"),
-            "key": "systemOptimize"
+            "kind": PromptKind.SystemOptimize,
+            "name": "system"
         }]
-    readonly property int selectedIndex: currentTab === "userOptimize" ? 0 : 1
+    readonly property int selectedIndex: currentTab === PromptKind.UserOptimize ? 0 : 1
 
     objectName: "promptTabBar"
     radius: 25
@@ -78,7 +81,7 @@ GlassCard {
                     required property int index
                     readonly property bool selected: index === bar.selectedIndex
 
-                    objectName: "tab_" + modelData.key
+                    objectName: "tab_" + modelData.name
                     width: strip.width / 2
                     height: strip.height
                     Accessible.role: Accessible.PageTab
@@ -104,7 +107,7 @@ GlassCard {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: bar.tabChanged(tab.modelData.key)
+                        onClicked: bar.tabChanged(tab.modelData.kind)
                     }
                 }
             }

@@ -20,7 +20,7 @@ GlassScaffold {
                          && OptimizationNotifier.view.optimizedLength > 0
                 icon: "compare_arrows"
                 toolTip: qsTr("Compare and refine")
-                onClicked: AppRouter.push("/compare")
+                onClicked: AppRouter.open(Route.Compare)
             },
             AppIconButton {
                 objectName: "resultPageCopyButton"

@@ -82,7 +82,7 @@ Item {
                     icon: "compare_arrows"
                     iconSize: 18
                     toolTip: qsTr("Compare and refine")
-                    onClicked: AppRouter.push("/compare")
+                    onClicked: AppRouter.open(Route.Compare)
                 }
                 Rectangle {
                     implicitWidth: 44

@@ -83,7 +83,7 @@ void OptimizationNotifier::setState(OptimizationState next)
 
 void OptimizationNotifier::fail(const QString &message)
 {
-    setState(state_.copyWith({.status = OptimizationStatus::error, .errorMessage = message}));
+    setState(state_.copyWith({.status = OptimizationStatus::Error, .errorMessage = message}));
 }
 
 void OptimizationNotifier::updateOptimizedPrompt(const QString &text)
@@ -128,7 +128,7 @@ void OptimizationNotifier::beginRun(const QString &prompt)
     clock_->startTicking(tickInterval, [this] { onTick(); });
     const quint64 runId = ++runGeneration_;
     setState(state_.copyWith({
-        .status = OptimizationStatus::loading,
+        .status = OptimizationStatus::Loading,
         .originalPrompt = prompt,
         .optimizedPrompt = OptimizedText(),
         .startTime = clock_->now(),
@@ -142,7 +142,7 @@ void OptimizationNotifier::beginRun(const QString &prompt)
         QCoro::AsyncGenerator<QString> pieces
             = useCase_->execute(state_.selectedApiConfigId().value_or(QString()), prompt,
                 state_.selectedTemplateId().value_or(QString()), cancellation);
-        setState(state_.copyWith({.status = OptimizationStatus::streaming}));
+        setState(state_.copyWith({.status = OptimizationStatus::Streaming}));
         QCoro::Task<void> listening
             = listen(QPointer(this), runId, cancellation, std::move(pieces), useCase_);
         if (listening.isReady())
@@ -207,7 +207,7 @@ void OptimizationNotifier::endRun(quint64 runId)
 void OptimizationNotifier::failRun(quint64 runId, const QString &message)
 {
     endRun(runId);
-    setState(state_.copyWith({.status = OptimizationStatus::error,
+    setState(state_.copyWith({.status = OptimizationStatus::Error,
         .errorMessage = message,
         .currentDuration = elapsed(state_, *clock_)}));
 }
@@ -217,7 +217,7 @@ std::optional<OptimizationNotifier::Record> OptimizationNotifier::completeRun(qu
     endRun(runId);
     const OptimizationState finished = state_;
     setState(state_.copyWith(
-        {.status = OptimizationStatus::success, .currentDuration = elapsed(state_, *clock_)}));
+        {.status = OptimizationStatus::Success, .currentDuration = elapsed(state_, *clock_)}));
     // A selection missing by now (a tab switched during the run) leaves the run without a record.
     if (finished.optimizedText().isBlank() || !finished.selectedApiConfigId()
         || !finished.selectedTemplateId())
@@ -251,7 +251,7 @@ QCoro::Task<void> OptimizationNotifier::finishCancelling(
 void OptimizationNotifier::markCancelled()
 {
     if (state_.isRunning())
-        setState(state_.copyWith({.status = OptimizationStatus::cancelled,
+        setState(state_.copyWith({.status = OptimizationStatus::Cancelled,
             .errorMessage = QStringLiteral("Optimization cancelled by user"),
             .currentDuration = elapsed(state_, *clock_)}));
 }

@@ -70,7 +70,8 @@ public:
     QCoro::Task<void> cancelOptimization();
 
     /// Makes `kind` the current tab with its remembered template (or none).
-    Q_INVOKABLE void switchTab(const QString &kind);
+    void switchTab(const QString &kind);
+    Q_INVOKABLE void selectKind(quorvel::PromptKind::Value kind) { switchTab(PromptKind::nameOf(kind)); }
     /// Chooses a template for the current tab and remembers it (the write is not waited for).
     Q_INVOKABLE void selectTemplate(const QString &id);
     /// Chooses an API configuration and remembers it, also the empty id (not waited for).
@@ -78,7 +79,7 @@ public:
     /// The user edited the answer; nothing is saved.
     Q_INVOKABLE void updateOptimizedPrompt(const QString &text);
     /// A stored prompt goes back into the home screen's editor, on the tab of its kind.
-    Q_INVOKABLE void reusePrompt(const QString &prompt, const QString &kind);
+    Q_INVOKABLE void reusePrompt(const QString &prompt, quorvel::PromptKind::Value kind);
     /// The prompt waiting for the editor (once), or empty.
     Q_INVOKABLE QString takeReusedPrompt() { return std::exchange(reusedPrompt_, QString()); }
 

@@ -95,10 +95,10 @@ void OptimizationNotifier::switchTab(const QString &kind)
         setState(state_.copyWith({.selectedTemplateId = std::move(templateId)}));
 }
 
-void OptimizationNotifier::reusePrompt(const QString &prompt, const QString &kind)
+void OptimizationNotifier::reusePrompt(const QString &prompt, PromptKind::Value kind)
 {
-    if (kind != state_.currentTab())
-        switchTab(kind);
+    if (PromptKind::nameOf(kind) != state_.currentTab())
+        switchTab(PromptKind::nameOf(kind));
     reusedPrompt_ = prompt;
     Q_EMIT promptReused();
 }

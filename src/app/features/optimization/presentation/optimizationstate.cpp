@@ -6,20 +6,20 @@
 
 namespace quorvel {
 
-QString optimizationStatusName(OptimizationStatus status)
+QString optimizationStatusName(OptimizationStatus::Value status)
 {
     switch (status) {
-    case OptimizationStatus::idle:
+    case OptimizationStatus::Idle:
         return QStringLiteral("idle");
-    case OptimizationStatus::loading:
+    case OptimizationStatus::Loading:
         return QStringLiteral("loading");
-    case OptimizationStatus::streaming:
+    case OptimizationStatus::Streaming:
         return QStringLiteral("streaming");
-    case OptimizationStatus::success:
+    case OptimizationStatus::Success:
         return QStringLiteral("success");
-    case OptimizationStatus::error:
+    case OptimizationStatus::Error:
         return QStringLiteral("error");
-    case OptimizationStatus::cancelled:
+    case OptimizationStatus::Cancelled:
         return QStringLiteral("cancelled");
     }
     return {};

@@ -22,7 +22,7 @@ public:
     /// Inputs of copyWith: a field not given keeps its value. The clear flags make the field absent
     /// (or, for clearError, empty) whatever the patch gives for it.
     struct Patch {
-        std::optional<OptimizationStatus> status;
+        std::optional<OptimizationStatus::Value> status;
         std::optional<QString> originalPrompt;
         std::optional<OptimizedText> optimizedPrompt;
         std::optional<QString> errorMessage;
@@ -40,7 +40,7 @@ public:
     /// The initial state: idle, nothing selected, tab "userOptimize".
     OptimizationState();
 
-    [[nodiscard]] OptimizationStatus status() const { return status_; }
+    [[nodiscard]] OptimizationStatus::Value status() const { return status_; }
     /// The prompt exactly as typed.
     [[nodiscard]] const QString &originalPrompt() const { return originalPrompt_; }
     /// The answer so far (or as edited); O(length) unless no piece arrived since the last call.
@@ -61,7 +61,7 @@ public:
     /// loading or streaming.
     [[nodiscard]] bool isRunning() const
     {
-        return status_ == OptimizationStatus::loading || status_ == OptimizationStatus::streaming;
+        return status_ == OptimizationStatus::Loading || status_ == OptimizationStatus::Streaming;
     }
 
     [[nodiscard]] OptimizationState copyWith(Patch patch) const;
@@ -80,7 +80,7 @@ public:
     friend bool operator==(const OptimizationState &, const OptimizationState &) = default;
 
 private:
-    OptimizationStatus status_ = OptimizationStatus::idle;
+    OptimizationStatus::Value status_ = OptimizationStatus::Idle;
     QString originalPrompt_;
     OptimizedText optimizedPrompt_;
     QString errorMessage_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "optimizationstate.h"
+#include "tables/promptkind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,14 +17,14 @@ namespace quorvel {
 class OptimizationStateView {
     Q_GADGET
     QML_VALUE_TYPE(optimizationState)
-    Q_PROPERTY(quorvel::OptimizationStatuses::Value status READ status CONSTANT)
+    Q_PROPERTY(quorvel::OptimizationStatus::Value status READ status CONSTANT)
     Q_PROPERTY(bool isRunning READ isRunning CONSTANT)
     Q_PROPERTY(QString originalPrompt READ originalPrompt CONSTANT)
     Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt CONSTANT)
     Q_PROPERTY(int optimizedLength READ optimizedLength CONSTANT)
     Q_PROPERTY(bool hasResult READ hasResult CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorMessage CONSTANT)
-    Q_PROPERTY(QString currentTab READ currentTab CONSTANT)
+    Q_PROPERTY(quorvel::PromptKind::Value currentTab READ currentKind CONSTANT)
     Q_PROPERTY(QString selectedApiConfigId READ selectedApiConfigId CONSTANT)
     Q_PROPERTY(bool hasSelectedApiConfig READ hasSelectedApiConfig CONSTANT)
     Q_PROPERTY(QString selectedTemplateId READ selectedTemplateId CONSTANT)
@@ -39,17 +40,14 @@ public:
         : state_(std::move(state))
     { }
 
-    [[nodiscard]] OptimizationStatuses::Value status() const
-    {
-        return static_cast<OptimizationStatuses::Value>(state_.status());
-    }
+    [[nodiscard]] OptimizationStatus::Value status() const { return state_.status(); }
     [[nodiscard]] bool isRunning() const { return state_.isRunning(); }
     [[nodiscard]] QString originalPrompt() const { return state_.originalPrompt(); }
     [[nodiscard]] QString optimizedPrompt() const { return state_.optimizedPrompt(); }
     [[nodiscard]] int optimizedLength() const { return static_cast<int>(state_.optimizedText().size()); }
     [[nodiscard]] bool hasResult() const { return state_.hasResult(); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage(); }
-    [[nodiscard]] QString currentTab() const { return state_.currentTab(); }
+    [[nodiscard]] PromptKind::Value currentKind() const { return PromptKind::fromName(state_.currentTab()); }
     [[nodiscard]] QString selectedApiConfigId() const
     {
         return state_.selectedApiConfigId().value_or(QString());

@@ -6,20 +6,17 @@
 
 namespace quorvel {
 
-/// Phase of the current or last optimization run.
-enum class OptimizationStatus { idle, loading, streaming, success, error, cancelled };
-
-/// "idle", "loading", … as the members are named.
-[[nodiscard]] QString optimizationStatusName(OptimizationStatus status);
-
-/// @brief The same phases for QML ("OptimizationStatus.Streaming"), whose enumerators must be capitalised.
+/// @brief Phase of the current or last optimization run ("OptimizationStatus.Streaming" in QML).
 /// A namespace: QML takes a registered gadget for a value type, whose name must be lower-case.
-namespace OptimizationStatuses {
+namespace OptimizationStatus {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(OptimizationStatus)
+QML_ELEMENT
 
 enum Value { Idle, Loading, Streaming, Success, Error, Cancelled };
 Q_ENUM_NS(Value)
-} // namespace OptimizationStatuses
+} // namespace OptimizationStatus
+
+/// "idle", "loading", … as the phases are named.
+[[nodiscard]] QString optimizationStatusName(OptimizationStatus::Value status);
 
 } // namespace quorvel

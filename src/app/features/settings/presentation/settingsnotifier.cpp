@@ -14,7 +14,7 @@ namespace {
 // The stored value is the state's truth: once it is written, the state follows even if the
 // notifier's caller went away. The notifier itself lives as long as its scope.
 QCoro::Task<void> saveThenApply(std::shared_ptr<SettingsRepository> repository,
-    QPointer<SettingsNotifier> notifier, ThemeModeSetting mode, std::function<void(AppSettings)> apply)
+    QPointer<SettingsNotifier> notifier, ThemeMode::Value mode, std::function<void(AppSettings)> apply)
 {
     co_await repository->saveThemeMode(mode);
     if (notifier)
@@ -39,7 +39,7 @@ SettingsNotifier::SettingsNotifier(std::shared_ptr<SettingsRepository> repositor
 
 SettingsNotifier::~SettingsNotifier() = default;
 
-QCoro::Task<void> SettingsNotifier::setThemeMode(ThemeModeSetting mode)
+QCoro::Task<void> SettingsNotifier::setThemeMode(ThemeMode::Value mode)
 {
     return saveThenApply(repository_, this, mode, [this](AppSettings next) { setState(std::move(next)); });
 }
@@ -50,9 +50,19 @@ QCoro::Task<void> SettingsNotifier::setLocale(QString code)
         repository_, this, std::move(code), [this](AppSettings next) { setState(std::move(next)); });
 }
 
+QCoro::QmlTask SettingsNotifier::selectThemeMode(ThemeMode::Value mode)
+{
+    return setThemeMode(mode);
+}
+
+QCoro::QmlTask SettingsNotifier::selectLocale(AppLanguage::Value language)
+{
+    return setLocale(AppLanguage::codeOf(language));
+}
+
 QCoro::QmlTask SettingsNotifier::setThemeModeNamed(const QString &name)
 {
-    return setThemeMode(parseThemeModeSetting(name));
+    return setThemeMode(parseThemeMode(name));
 }
 
 QCoro::QmlTask SettingsNotifier::setLocaleCode(const QString &code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "applanguage.h"
 #include "appsettings.h"
 
 #include <QCoroQmlTask>
@@ -22,10 +23,9 @@ class SettingsNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    /// "system", "light" or "dark".
-    Q_PROPERTY(QString themeMode READ themeModeName NOTIFY stateChanged)
-    /// "zh" or "en".
-    Q_PROPERTY(QString locale READ locale NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::ThemeMode::Value themeMode READ themeMode NOTIFY stateChanged)
+    /// The stored language; Unsupported for a code that is neither "zh" nor "en".
+    Q_PROPERTY(quorvel::AppLanguage::Value locale READ language NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
@@ -36,15 +36,20 @@ public:
     ~SettingsNotifier() override;
 
     [[nodiscard]] const AppSettings &state() const { return state_; }
-    [[nodiscard]] QString themeModeName() const { return themeModeSettingName(state_.themeMode); }
+    [[nodiscard]] ThemeMode::Value themeMode() const { return state_.themeMode; }
+    /// The stored language code.
     [[nodiscard]] QString locale() const { return state_.locale; }
+    [[nodiscard]] AppLanguage::Value language() const { return AppLanguage::fromCode(state_.locale); }
 
     /// Stores `mode`, then shows it. Fails with the store's error, leaving the state as it was.
-    QCoro::Task<void> setThemeMode(ThemeModeSetting mode);
+    QCoro::Task<void> setThemeMode(ThemeMode::Value mode);
     /// Stores `code` ("zh" or "en"), then shows it.
     QCoro::Task<void> setLocale(QString code);
 
-    /// For QML: `settings.setThemeModeNamed("dark").then(() => …)`.
+    /// For QML: `SettingsNotifier.selectThemeMode(ThemeMode.Dark).then(() => …)`.
+    Q_INVOKABLE QCoro::QmlTask selectThemeMode(quorvel::ThemeMode::Value mode);
+    Q_INVOKABLE QCoro::QmlTask selectLocale(quorvel::AppLanguage::Value language);
+    /// The same by their stored forms ("dark", "en"; tests and screenshots pick them by name).
     Q_INVOKABLE QCoro::QmlTask setThemeModeNamed(const QString &name);
     Q_INVOKABLE QCoro::QmlTask setLocaleCode(const QString &code);
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Quorvel.Theme
+import Quorvel.L10n
 import Quorvel.Routing
 import Quorvel.Glass
 import Quorvel.Item
@@ -29,24 +30,24 @@ GlassScaffold {
     }
 
     function themeLabel(mode) {
-        if (mode === "dark")
+        if (mode === ThemeMode.Dark)
             return qsTr("Dark")
-        if (mode === "light")
+        if (mode === ThemeMode.Light)
             return qsTr("Light")
         return qsTr("Follow System")
     }
 
     function languageLabel(locale) {
-        return locale === "zh" ? qsTr("Chinese") : qsTr("English")
+        return locale === AppLanguage.Zh ? qsTr("Chinese") : qsTr("English")
     }
 
     // Stores first; the interface follows once stored, and stays as it was when storing fails.
-    function setThemeMode(name) {
-        SettingsNotifier.setThemeModeNamed(name)
+    function setThemeMode(mode) {
+        SettingsNotifier.selectThemeMode(mode)
     }
 
-    function setLocale(code) {
-        SettingsNotifier.setLocaleCode(code)
+    function setLocale(language) {
+        SettingsNotifier.selectLocale(language)
     }
 
     function copyEmail() {
@@ -122,7 +123,7 @@ GlassScaffold {
                         leading: "smart_toy"
                         title: qsTr("Model Configuration")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/api-configs")
+                        onTap: AppRouter.open(Route.ApiConfigs)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -130,7 +131,7 @@ GlassScaffold {
                         leading: "description"
                         title: qsTr("Template Management")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/templates")
+                        onTap: AppRouter.open(Route.Templates)
                     }
                     SectionDivider {}
                     RippleListTile {
@@ -138,7 +139,7 @@ GlassScaffold {
                         leading: "apps"
                         title: qsTr("AI App Manager")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/ai-app-manager")
+                        onTap: AppRouter.open(Route.AIAppManager)
                     }
                 }
 
@@ -161,22 +162,22 @@ GlassScaffold {
                                 objectName: "themeCard_light"
                                 icon: "light_mode"
                                 label: qsTr("Light")
-                                selected: SettingsNotifier.themeMode === "light"
-                                onTapped: page.setThemeMode("light")
+                                selected: SettingsNotifier.themeMode === ThemeMode.Light
+                                onTapped: page.setThemeMode(ThemeMode.Light)
                             }
                             ThemeCard {
                                 objectName: "themeCard_system"
                                 icon: "phone_android"
                                 label: qsTr("Follow System")
-                                selected: SettingsNotifier.themeMode === "system"
-                                onTapped: page.setThemeMode("system")
+                                selected: SettingsNotifier.themeMode === ThemeMode.System
+                                onTapped: page.setThemeMode(ThemeMode.System)
                             }
                             ThemeCard {
                                 objectName: "themeCard_dark"
                                 icon: "dark_mode"
                                 label: qsTr("Dark")
-                                selected: SettingsNotifier.themeMode === "dark"
-                                onTapped: page.setThemeMode("dark")
+                                selected: SettingsNotifier.themeMode === ThemeMode.Dark
+                                onTapped: page.setThemeMode(ThemeMode.Dark)
                             }
                         }
                     }
@@ -193,15 +194,15 @@ GlassScaffold {
                                 objectName: "languageCard_zh"
                                 icon: "translate"
                                 label: qsTr("Chinese")
-                                selected: SettingsNotifier.locale === "zh"
-                                onTapped: page.setLocale("zh")
+                                selected: SettingsNotifier.locale === AppLanguage.Zh
+                                onTapped: page.setLocale(AppLanguage.Zh)
                             }
                             ThemeCard {
                                 objectName: "languageCard_en"
                                 icon: "sort_by_alpha"
                                 label: qsTr("English")
-                                selected: SettingsNotifier.locale === "en"
-                                onTapped: page.setLocale("en")
+                                selected: SettingsNotifier.locale === AppLanguage.En
+                                onTapped: page.setLocale(AppLanguage.En)
                             }
                         }
                     }
@@ -219,7 +220,7 @@ GlassScaffold {
                         leading: "history"
                         title: qsTr("History")
                         showChevron: true
-                        onTap: AppRouter.push("/history")
+                        onTap: AppRouter.open(Route.History)
                     }
                 }
 
@@ -259,7 +260,7 @@ GlassScaffold {
                         leading: "info"
                         title: qsTr("About App")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/about-app")
+                        onTap: AppRouter.open(Route.AboutApp)
                     }
                     SectionDivider {}
                     RippleExpansionTile {
@@ -302,7 +303,7 @@ GlassScaffold {
                         leading: "groups"
                         title: qsTr("Join Discussion Group")
                         showChevron: true
-                        onTap: AppRouter.push("/settings/discussion-group")
+                        onTap: AppRouter.open(Route.DiscussionGroup)
                     }
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Template
 
 // One template in the list: the name with its kind badge (and "Built-in" for the seeded ones),
 // then the description in two lines at most.
@@ -12,7 +13,7 @@ GlassCard {
     property var template: ({})
     signal clicked
 
-    readonly property bool isUserKind: template.templateType === "userOptimize"
+    readonly property bool isUserKind: template.kind === PromptKind.UserOptimize
 
     objectName: "templateCard"
     radius: AppTheme.cardRadius

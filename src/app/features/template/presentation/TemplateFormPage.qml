@@ -63,7 +63,7 @@ GlassScaffold {
         if (!controller.hasTemplate)
             return
         nameField.text = controller.name
-        typeSelector.value = controller.templateType
+        typeSelector.value = controller.kind
         descriptionField.text = controller.description
         systemField.text = controller.systemText
         userField.text = controller.userText

@@ -12,13 +12,16 @@ GlassScaffold {
 
     readonly property var filters: [{
             "label": qsTr("All"),
-            "value": "all"
+            "value": TemplateFilter.All,
+            "name": "all"
         }, {
             "label": qsTr("User Prompt Optimize"),
-            "value": "userOptimize"
+            "value": TemplateFilter.UserOptimize,
+            "name": "user"
         }, {
             "label": qsTr("System Prompt Optimize"),
-            "value": "systemOptimize"
+            "value": TemplateFilter.SystemOptimize,
+            "name": "system"
         }]
 
     objectName: "templateListPage"
@@ -77,7 +80,7 @@ GlassScaffold {
             onPressed: mouse => fabInk.press(mouse.x, mouse.y)
             onReleased: fabInk.release()
             onCanceled: fabInk.release()
-            onClicked: AppRouter.push("/settings/templates/new")
+            onClicked: AppRouter.open(Route.NewTemplate)
         }
     }
 
@@ -108,9 +111,9 @@ GlassScaffold {
 
                     delegate: TemplateFilterChip {
                         required property var modelData
-                        objectName: "filterChip_" + modelData.value
+                        objectName: "filterChip_" + modelData.name
                         text: modelData.label
-                        selected: TemplateListNotifier.filterType === modelData.value
+                        selected: TemplateListNotifier.filter === modelData.value
                         onClicked: TemplateListNotifier.setFilter(modelData.value)
                     }
                 }
@@ -171,7 +174,7 @@ GlassScaffold {
                     required property var modelData
                     width: ListView.view.width
                     template: modelData
-                    onClicked: AppRouter.push(AppRouter.templateEditPath(modelData.id))
+                    onClicked: AppRouter.open(Route.EditTemplate, modelData.id)
                 }
             }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Template
 
 // The two template kinds side by side; the chosen one is filled. Left and Right switch, Enter
 // emits `submitted`.
@@ -9,13 +10,15 @@ ColumnLayout {
     id: selector
 
     property string label
-    property string value: "userOptimize"
+    property int value: PromptKind.UserOptimize
     readonly property var options: [{
             "label": qsTr("User Prompt Optimize"),
-            "value": "userOptimize"
+            "value": PromptKind.UserOptimize,
+            "name": "user"
         }, {
             "label": qsTr("System Prompt Optimize"),
-            "value": "systemOptimize"
+            "value": PromptKind.SystemOptimize,
+            "name": "system"
         }]
     signal submitted
 
@@ -47,11 +50,11 @@ ColumnLayout {
         Accessible.role: Accessible.ComboBox
         Accessible.name: selector.label
 
-        Keys.onLeftPressed: selector.value = "userOptimize"
-        Keys.onRightPressed: selector.value = "systemOptimize"
+        Keys.onLeftPressed: selector.value = PromptKind.UserOptimize
+        Keys.onRightPressed: selector.value = PromptKind.SystemOptimize
         Keys.onReturnPressed: selector.submitted()
         Keys.onEnterPressed: selector.submitted()
-        Keys.onSpacePressed: selector.value = selector.value === "userOptimize" ? "systemOptimize" : "userOptimize"
+        Keys.onSpacePressed: selector.value = selector.value === PromptKind.UserOptimize ? PromptKind.SystemOptimize : PromptKind.UserOptimize
 
         Row {
             anchors.fill: parent
@@ -66,7 +69,7 @@ ColumnLayout {
                     required property var modelData
                     readonly property bool chosen: selector.value === modelData.value
 
-                    objectName: "typeOption_" + modelData.value
+                    objectName: "typeOption_" + modelData.name
                     width: parent.width / 2
                     height: parent.height
                     radius: AppTheme.fieldRadius - 4

@@ -76,9 +76,10 @@ QCoro::Task<void> TemplateFormController::runLoad(QPointer<TemplateFormControlle
         Q_EMIT self->failed(failure);
 }
 
-void TemplateFormController::save(const QString &name, const QString &templateType,
-    const QString &description, const QString &systemText, const QString &userText)
+void TemplateFormController::save(const QString &name, PromptKind::Value kind, const QString &description,
+    const QString &systemText, const QString &userText)
 {
+    const QString templateType = PromptKind::nameOf(kind);
     ProviderContainer *container = scope();
     if (busy_ || loading_)
         return;

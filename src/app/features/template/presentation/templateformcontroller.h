@@ -40,7 +40,7 @@ class TemplateFormController : public QObject {
     Q_PROPERTY(bool isBuiltin READ isBuiltin NOTIFY stateChanged)
     // The loaded texts, for the form's fields.
     Q_PROPERTY(QString name READ name NOTIFY stateChanged)
-    Q_PROPERTY(QString templateType READ templateType NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::PromptKind::Value kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(QString description READ description NOTIFY stateChanged)
     Q_PROPERTY(QString systemText READ systemText NOTIFY stateChanged)
     Q_PROPERTY(QString userText READ userText NOTIFY stateChanged)
@@ -52,7 +52,7 @@ public:
     Q_INVOKABLE void load(const QString &id);
     /// Stores the texts (trimmed; the user message only when not empty): a new user template, or
     /// the loaded one changed. `saved` or `failed` follows.
-    Q_INVOKABLE void save(const QString &name, const QString &templateType, const QString &description,
+    Q_INVOKABLE void save(const QString &name, quorvel::PromptKind::Value kind, const QString &description,
         const QString &systemText, const QString &userText);
     /// Deletes the loaded template; `removed` or `failed` follows.
     Q_INVOKABLE void remove();
@@ -63,6 +63,7 @@ public:
     [[nodiscard]] bool isBuiltin() const { return existing_ && existing_->isBuiltin(); }
     [[nodiscard]] QString name() const { return fields_.name; }
     [[nodiscard]] QString templateType() const { return fields_.templateType; }
+    [[nodiscard]] PromptKind::Value kind() const { return PromptKind::fromName(fields_.templateType); }
     [[nodiscard]] QString description() const { return fields_.description; }
     [[nodiscard]] QString systemText() const { return fields_.systemText; }
     [[nodiscard]] QString userText() const { return fields_.userText; }

@@ -103,9 +103,9 @@ void TemplateListNotifier::reload()
     loadTemplates();
 }
 
-void TemplateListNotifier::setFilter(const QString &type)
+void TemplateListNotifier::setFilter(TemplateFilter::Value filter)
 {
-    filterByType(type);
+    filterByType(TemplateFilter::nameOf(filter));
 }
 
 void TemplateListNotifier::remove(const QString &id)
@@ -123,6 +123,7 @@ QVariantList TemplateListNotifier::templatesForQml() const
             {QStringLiteral("name"), entity.name()},
             {QStringLiteral("content"), entity.content()},
             {QStringLiteral("templateType"), entity.templateType()},
+            {QStringLiteral("kind"), int(PromptKind::fromName(entity.templateType()))},
             {QStringLiteral("description"), entity.description()},
             {QStringLiteral("author"), entity.author()},
             {QStringLiteral("version"), entity.version()},

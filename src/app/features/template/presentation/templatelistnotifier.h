@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/templateusecases.h"
+#include "presentation/templatefilter.h"
 #include "presentation/templateliststate.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ class TemplateListNotifier : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QVariantList templates READ templatesForQml NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(QString filterType READ filterType NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::TemplateFilter::Value filter READ filter NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
@@ -51,13 +52,14 @@ public:
 
     // For QML: start the operation without waiting for it.
     Q_INVOKABLE void reload();
-    Q_INVOKABLE void setFilter(const QString &type);
+    Q_INVOKABLE void setFilter(quorvel::TemplateFilter::Value filter);
     Q_INVOKABLE void remove(const QString &id);
 
     /// Each template as a map of its fields, for list views.
     [[nodiscard]] QVariantList templatesForQml() const;
     [[nodiscard]] bool isLoading() const { return state_.isLoading; }
     [[nodiscard]] QString filterType() const { return state_.filterType; }
+    [[nodiscard]] TemplateFilter::Value filter() const { return TemplateFilter::fromName(state_.filterType); }
     [[nodiscard]] bool hasError() const { return state_.errorMessage.has_value(); }
     [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
 

@@ -18,11 +18,11 @@ TemplateListState TemplateListState::copyWith(Patch patch) const
     return copy;
 }
 
-size_t qHash(const TemplateListState &state, size_t seed)
+size_t TemplateListState::hash(size_t seed) const noexcept
 {
-    const size_t templates = qHashRange(state.templates.cbegin(), state.templates.cend());
-    const size_t error = state.errorMessage ? qHash(*state.errorMessage, 1) : 0;
-    return qHashMulti(seed, templates, state.isLoading, state.filterType, error);
+    const size_t templateHash = qHashRange(templates.cbegin(), templates.cend());
+    const size_t error = errorMessage ? qHash(*errorMessage, 1) : 0;
+    return qHashMulti(seed, templateHash, isLoading, filterType, error);
 }
 
 } // namespace quorvel

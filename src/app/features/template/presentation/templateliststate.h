@@ -32,8 +32,14 @@ struct TemplateListState {
 
     /// Field-wise; the templates compare by identity.
     friend bool operator==(const TemplateListState &, const TemplateListState &) = default;
-};
+    // A hidden friend, so it does not hide the other qHash overloads inside the namespace.
+    [[nodiscard]] friend size_t qHash(const TemplateListState &state, size_t seed = 0) noexcept
+    {
+        return state.hash(seed);
+    }
 
-[[nodiscard]] size_t qHash(const TemplateListState &state, size_t seed = 0);
+private:
+    [[nodiscard]] size_t hash(size_t seed) const noexcept;
+};
 
 } // namespace quorvel

@@ -64,14 +64,14 @@ std::optional<VersionCheckNotifier::Postponement> VersionCheckNotifier::activePo
     return Postponement {*timestamp, *version};
 }
 
-QCoro::Task<void> VersionCheckNotifier::checkVersion(VersionCheckTrigger trigger, bool forceCheck)
+QCoro::Task<void> VersionCheckNotifier::checkVersion(VersionCheckTrigger::Value trigger, bool forceCheck)
 {
-    setState(state_.copyWith(VersionCheckStatus::loading, {.triggeredBy = trigger}));
+    setState(state_.copyWith(VersionCheckStatus::Loading, {.triggeredBy = trigger}));
     return finishCheck(QPointer(this), useCase_, trigger, forceCheck);
 }
 
 QCoro::Task<void> VersionCheckNotifier::finishCheck(QPointer<VersionCheckNotifier> self,
-    std::shared_ptr<CheckVersionUseCase> useCase, VersionCheckTrigger trigger, bool forceCheck)
+    std::shared_ptr<CheckVersionUseCase> useCase, VersionCheckTrigger::Value trigger, bool forceCheck)
 {
     VersionCheckResult result;
     try {
@@ -86,24 +86,24 @@ QCoro::Task<void> VersionCheckNotifier::finishCheck(QPointer<VersionCheckNotifie
 }
 
 void VersionCheckNotifier::applyResult(
-    const VersionCheckResult &result, VersionCheckTrigger trigger, bool forceCheck)
+    const VersionCheckResult &result, VersionCheckTrigger::Value trigger, bool forceCheck)
 {
     if (result.hasUpdate && result.versionInfo) {
         if (!forceCheck) {
             const std::optional<Postponement> postponed = activePostponement();
             if (postponed && postponed->versionCode == result.versionInfo->versionCode) {
-                setState(state_.copyWith(VersionCheckStatus::idle, {.isIgnored = true}));
+                setState(state_.copyWith(VersionCheckStatus::Idle, {.isIgnored = true}));
                 return;
             }
         }
-        setState(state_.copyWith(VersionCheckStatus::hasUpdate,
+        setState(state_.copyWith(VersionCheckStatus::HasUpdate,
             {.versionInfo = std::make_shared<const VersionInfo>(*result.versionInfo),
                 .isIgnored = false,
                 .triggeredBy = trigger}));
     } else if (!result.errorMessage) {
-        setState(state_.copyWith(VersionCheckStatus::noUpdate, {.clearVersionInfo = true}));
+        setState(state_.copyWith(VersionCheckStatus::NoUpdate, {.clearVersionInfo = true}));
     } else {
-        setState(state_.copyWith(VersionCheckStatus::error, {.errorMessage = *result.errorMessage}));
+        setState(state_.copyWith(VersionCheckStatus::Error, {.errorMessage = *result.errorMessage}));
     }
 }
 
@@ -115,7 +115,7 @@ void VersionCheckNotifier::ignoreUpdate()
     (void)box_->putAll({{key(VersionUpdateKeys::ignoreTimestamp), BoxValue {clock_()}},
         {key(VersionUpdateKeys::ignoredVersion), BoxValue {state_.versionInfo->versionCode}}});
     setState(state_.copyWith(
-        VersionCheckStatus::idle, {.isIgnored = true, .triggeredBy = VersionCheckTrigger::manual}));
+        VersionCheckStatus::Idle, {.isIgnored = true, .triggeredBy = VersionCheckTrigger::Manual}));
 }
 
 std::optional<std::pair<qint64, qint64>> VersionCheckNotifier::getIgnoredUpdateInfo() const
@@ -142,12 +142,12 @@ bool VersionCheckNotifier::openDownloadUrl(const QString &url)
 
 void VersionCheckNotifier::checkAutomatically()
 {
-    (void)checkVersion(VersionCheckTrigger::automatic);
+    (void)checkVersion(VersionCheckTrigger::Auto);
 }
 
 void VersionCheckNotifier::checkManually()
 {
-    (void)checkVersion(VersionCheckTrigger::manual, true);
+    (void)checkVersion(VersionCheckTrigger::Manual, true);
 }
 
 QVariantMap VersionCheckNotifier::ignoredUpdateInfo() const
@@ -156,13 +156,6 @@ QVariantMap VersionCheckNotifier::ignoredUpdateInfo() const
     if (!info)
         return {};
     return {{QStringLiteral("versionCode"), info->first}, {QStringLiteral("daysRemaining"), info->second}};
-}
-
-VersionCheckNotifier::Trigger VersionCheckNotifier::triggerForQml() const
-{
-    if (!state_.triggeredBy)
-        return Trigger::None;
-    return *state_.triggeredBy == VersionCheckTrigger::automatic ? Trigger::Auto : Trigger::Manual;
 }
 
 void VersionCheckNotifier::setState(VersionCheckState next)

@@ -31,10 +31,10 @@ class VersionCheckNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(Status status READ statusForQml NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::VersionCheckStatus::Value status READ status NOTIFY stateChanged)
     /// The status before the latest change (screens react to the step from Loading).
-    Q_PROPERTY(Status previousStatus READ previousStatusForQml NOTIFY stateChanged)
-    Q_PROPERTY(Trigger triggeredBy READ triggerForQml NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::VersionCheckStatus::Value previousStatus READ previousStatus NOTIFY stateChanged)
+    Q_PROPERTY(quorvel::VersionCheckTrigger::Value triggeredBy READ triggeredBy NOTIFY stateChanged)
     Q_PROPERTY(bool hasVersionInfo READ hasVersionInfo NOTIFY stateChanged)
     Q_PROPERTY(qint64 versionCode READ versionCode NOTIFY stateChanged)
     Q_PROPERTY(QString versionName READ versionName NOTIFY stateChanged)
@@ -46,11 +46,6 @@ class VersionCheckNotifier : public QObject {
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static VersionCheckNotifier *create(QQmlEngine *engine, QJSEngine *);
-
-    enum class Status { Idle, Loading, HasUpdate, NoUpdate, Error };
-    Q_ENUM(Status)
-    enum class Trigger { None, Auto, Manual };
-    Q_ENUM(Trigger)
 
     /// Milliseconds since the epoch.
     using Clock = std::function<qint64()>;
@@ -66,7 +61,7 @@ public:
     [[nodiscard]] const VersionCheckState &state() const { return state_; }
 
     /// Completes when the state is final (hasUpdate, noUpdate, error, or idle for a postponed version).
-    QCoro::Task<void> checkVersion(VersionCheckTrigger trigger, bool forceCheck = false);
+    QCoro::Task<void> checkVersion(VersionCheckTrigger::Value trigger, bool forceCheck = false);
     /// Postpones the version in the state for 72 hours; nothing without a version info.
     void ignoreUpdate();
     /// The postponed version code and the whole days left (rounded up) while a postponement runs.
@@ -85,9 +80,9 @@ public:
     Q_INVOKABLE QVariantMap ignoredUpdateInfo() const;
     Q_INVOKABLE bool openDownload(const QString &url) { return openDownloadUrl(url); }
 
-    [[nodiscard]] Status statusForQml() const { return static_cast<Status>(state_.status); }
-    [[nodiscard]] Status previousStatusForQml() const { return static_cast<Status>(previousStatus_); }
-    [[nodiscard]] Trigger triggerForQml() const;
+    [[nodiscard]] VersionCheckStatus::Value status() const { return state_.status; }
+    [[nodiscard]] VersionCheckStatus::Value previousStatus() const { return previousStatus_; }
+    [[nodiscard]] VersionCheckTrigger::Value triggeredBy() const { return state_.triggeredBy; }
     [[nodiscard]] bool hasVersionInfo() const { return state_.versionInfo != nullptr; }
     [[nodiscard]] qint64 versionCode() const
     {
@@ -118,8 +113,8 @@ private:
     };
 
     static QCoro::Task<void> finishCheck(QPointer<VersionCheckNotifier> self,
-        std::shared_ptr<CheckVersionUseCase> useCase, VersionCheckTrigger trigger, bool forceCheck);
-    void applyResult(const VersionCheckResult &result, VersionCheckTrigger trigger, bool forceCheck);
+        std::shared_ptr<CheckVersionUseCase> useCase, VersionCheckTrigger::Value trigger, bool forceCheck);
+    void applyResult(const VersionCheckResult &result, VersionCheckTrigger::Value trigger, bool forceCheck);
 
     /// The stored postponement while it runs (both keys present and less than 72 hours old).
     [[nodiscard]] std::optional<Postponement> activePostponement() const;
@@ -130,7 +125,7 @@ private:
     std::shared_ptr<UrlLauncher> urlLauncher_;
     Clock clock_;
     VersionCheckState state_;
-    VersionCheckStatus previousStatus_ = VersionCheckStatus::idle;
+    VersionCheckStatus::Value previousStatus_ = VersionCheckStatus::Idle;
 };
 
 /// Whether a download address may be handed to the browser: a valid http or https URL with a host.

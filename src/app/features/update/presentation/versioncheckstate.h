@@ -3,48 +3,63 @@
 #include "versioninfo.h"
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 
 namespace quorvel {
 
-enum class VersionCheckStatus { idle, loading, hasUpdate, noUpdate, error };
+/// @brief Where the update check stands ("VersionCheckStatus.HasUpdate" in QML).
+namespace VersionCheckStatus {
+Q_NAMESPACE
+QML_ELEMENT
 
-/// Who started a check: the home screen on its own (`automatic`; "auto" is a C++ keyword) or the user.
-enum class VersionCheckTrigger { automatic, manual };
+enum Value { Idle, Loading, HasUpdate, NoUpdate, Error };
+Q_ENUM_NS(Value)
+} // namespace VersionCheckStatus
+
+/// @brief Who started the latest check: nobody yet, the home screen on its own, or the user.
+namespace VersionCheckTrigger {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Value { None, Auto, Manual };
+Q_ENUM_NS(Value)
+} // namespace VersionCheckTrigger
 
 /// @brief The version check's state. The version info is shared, and states compare it by identity.
 struct VersionCheckState {
-    VersionCheckStatus status = VersionCheckStatus::idle;
+    VersionCheckStatus::Value status = VersionCheckStatus::Idle;
     std::shared_ptr<const VersionInfo> versionInfo;
     QString errorMessage;
     bool isIgnored = false;
-    std::optional<VersionCheckTrigger> triggeredBy;
+    VersionCheckTrigger::Value triggeredBy = VersionCheckTrigger::None;
 
     /// Optional changes; an absent one keeps the old value, clearVersionInfo drops the version info.
     struct Patch {
         std::optional<std::shared_ptr<const VersionInfo>> versionInfo;
         std::optional<QString> errorMessage;
         std::optional<bool> isIgnored;
-        std::optional<VersionCheckTrigger> triggeredBy;
+        std::optional<VersionCheckTrigger::Value> triggeredBy;
         bool clearVersionInfo = false;
     };
 
-    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus newStatus) const
+    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus::Value newStatus) const
     {
         return copyWith(newStatus, Patch {});
     }
 
-    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus newStatus, const Patch &patch) const
+    [[nodiscard]] VersionCheckState copyWith(VersionCheckStatus::Value newStatus, const Patch &patch) const
     {
         return {
             newStatus,
             patch.clearVersionInfo ? nullptr : patch.versionInfo.value_or(versionInfo),
             patch.errorMessage.value_or(errorMessage),
             patch.isIgnored.value_or(isIgnored),
-            patch.triggeredBy ? patch.triggeredBy : triggeredBy,
+            patch.triggeredBy.value_or(triggeredBy),
         };
     }
 
@@ -54,7 +69,7 @@ struct VersionCheckState {
     [[nodiscard]] friend size_t qHash(const VersionCheckState &state, size_t seed = 0) noexcept
     {
         return qHashMulti(seed, static_cast<int>(state.status), state.versionInfo.get(), state.errorMessage,
-            state.isIgnored, state.triggeredBy ? static_cast<int>(*state.triggeredBy) : -1);
+            state.isIgnored, static_cast<int>(state.triggeredBy));
     }
 };
 
