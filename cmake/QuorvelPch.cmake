@@ -3,11 +3,12 @@
 #
 # GCC uses a precompiled header only when the macros it saw are defined the same way, so every
 # target gets the usage requirements (include folders and definitions) of the libraries in the
-# header, without linking them. A target that cannot use it sets QUORVEL_NO_PCH.
+# header, without linking them. A target that cannot use it sets QUORVEL_NO_PCH. Qt Gui stays out:
+# its QT_GUI_LIB makes QTEST_MAIN build a QGuiApplication, which a test without Gui cannot link.
 
 option(QUORVEL_PCH "Share one precompiled header of the heavy third-party headers" ON)
 
-set(QUORVEL_PCH_LIBRARIES Qt6::Core Qt6::Gui Qt6::Qml Qt6::QmlIntegration QCoro6::Core
+set(QUORVEL_PCH_LIBRARIES Qt6::Core Qt6::Qml Qt6::QmlIntegration QCoro6::Core
     nlohmann_json::nlohmann_json)
 
 function(quorvel_setup_pch)
