@@ -79,7 +79,7 @@ TestCase {
         tryCompare(navigator, "busy", false)
         const page = navigator.currentItem
         compare(page.objectName, "historyListPage")
-        tryVerify(() => !HistoryListNotifier.isLoading && HistoryListNotifier.count === withRecords.length)
+        tryVerify(() => !HistoryListNotifier.loading && HistoryListNotifier.count === withRecords.length)
         tryCompare(page.listView, "count", withRecords.length)
         return page
     }
@@ -209,7 +209,7 @@ TestCase {
         tryVerify(() => findChild(app, "dialogRoute").progress === 1)
         mouseClick(findChild(dialog, data.button))
         tryVerify(() => findChild(app, "clearHistoryDialog") === null)
-        tryVerify(() => !HistoryListNotifier.isLoading && HistoryListNotifier.count === data.remaining.length)
+        tryVerify(() => !HistoryListNotifier.loading && HistoryListNotifier.count === data.remaining.length)
         compare(HistoryTest.ids(), data.remaining)
         compare(findChild(page, "historyEmpty").visible, data.remaining.length === 0)
         compare(findChild(page, "clearHistoryButton").visible, data.remaining.length > 0)

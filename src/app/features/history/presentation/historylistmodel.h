@@ -45,6 +45,8 @@ public:
         /// While searching, when no term shows in the summary: the marked passage around the first
         /// match in the prompts; otherwise empty.
         MatchSnippetRole,
+        /// The id again, for delegates: a QML property cannot be called "id".
+        RecordIdRole,
     };
     Q_ENUM(Role)
 

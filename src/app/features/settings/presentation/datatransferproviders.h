@@ -55,7 +55,7 @@ template <class T> std::shared_ptr<T> existingValue(ProviderContainer &scope, co
 inline void reloadImportedStateHolders(ProviderContainer &scope)
 {
     if (const auto configs = existingValue(scope, apiConfigListProvider))
-        (void)configs->loadConfigs();
+        (void)configs->load();
     if (const auto templates = existingValue(scope, templateListProvider))
         templates->reload();
     if (const auto history = existingValue(scope, historyListProvider))
