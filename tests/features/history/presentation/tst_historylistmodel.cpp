@@ -104,6 +104,7 @@ void TestHistoryListModel::rowsCarryEveryRole()
         // Without a search: the summary as styled text, and no passage.
         {"highlightedSummary", QStringLiteral("prompt of c")},
         {"matchSnippet", QString()},
+        {"recordId", QStringLiteral("c")},
     };
     const QHash<int, QByteArray> roles = model_->roleNames();
     QCOMPARE(roles.size(), expected.size());
