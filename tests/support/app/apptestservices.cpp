@@ -110,7 +110,7 @@ bool AppTestServices::ready() const
     return scope_ && scope_->gateScope() != nullptr;
 }
 
-QVariantList AppTestServices::records(const QAbstractItemModel *list)
+QVariantList AppTestServices::records(QAbstractItemModel *list)
 {
     QVariantList records;
     const int role = list ? list->roleNames().key("record", -1) : -1;

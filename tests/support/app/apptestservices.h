@@ -60,7 +60,7 @@ public:
     /// History records stored so far (waits for the database).
     Q_INVOKABLE int historyCount();
     /// The "record" role of every row of a record list, for checks that read a list as an array.
-    Q_INVOKABLE static QVariantList records(const QAbstractItemModel *list);
+    Q_INVOKABLE static QVariantList records(QAbstractItemModel *list);
     /// The "model" of the latest chat request, or empty.
     Q_INVOKABLE QString lastChatModel() const;
     /// An empty folder for backups, and the one backup file written into it (or empty).
