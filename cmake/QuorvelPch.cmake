@@ -41,5 +41,12 @@ function(quorvel_setup_pch)
         target_compile_definitions(${target} PRIVATE
             $<TARGET_PROPERTY:quorvel_pch_usage,INTERFACE_COMPILE_DEFINITIONS>)
         target_precompile_headers(${target} REUSE_FROM quorvel_pch)
+        # A program's moc output is mostly included by its own source file, which leaves its
+        # mocs_compilation.cpp empty: loading the header there would cost more than it saves.
+        if(type STREQUAL "EXECUTABLE")
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
     endforeach()
 endfunction()
