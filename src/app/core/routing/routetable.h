@@ -54,7 +54,6 @@ struct RouteMatch {
     Q_PROPERTY(quorvel::Route::Value route MEMBER route)
     Q_PROPERTY(QString pattern MEMBER pattern)
     Q_PROPERTY(QString id READ id)
-    Q_PROPERTY(QVariantMap params MEMBER params)
 
 public:
     bool found = false;

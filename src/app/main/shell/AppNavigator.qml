@@ -32,13 +32,13 @@ StackView {
                         "location": location,
                         "pattern": found.pattern,
                         "pageName": ShellPages.name(found.route),
-                        "params": found.params
+                        "params": found.id !== "" ? { "id": found.id } : {}
                     }]
         const properties = {
             "canGoBack": canGoBack
         }
         if (found.id !== "")
-            properties.params = found.params
+            properties.params = { "id": found.id }
         return [url, properties]
     }
 
