@@ -263,17 +263,19 @@ TestCase {
         compare(sheetsShown(), 0)
     }
 
-    function test_onlyTheClosingButtonCloses() {
+    function test_onlyTheClosingButtonOrEscapeCloses() {
         openSheet({
                       "flag": slowFlag
                   })
         tryCompare(sheet, "slide", 0)
         const frame = child("onboardingSheetFrame")
         const restingY = frame.y
-        // The barrier above the sheet, a drag down the sheet, Escape.
+        // The barrier above the sheet, a drag down the sheet, keys meant for the page.
         mouseClick(sheet, sheet.width / 2, 20)
         mouseDrag(frame, frame.width / 2, 12, 0, 400)
-        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
         compare(page.clicks, 0, "the page behind gets nothing")
         // The entrance may still be settling by a fraction of a pixel on a loaded machine.
         fuzzyCompare(frame.y, restingY, 0.5)
@@ -281,6 +283,34 @@ TestCase {
         verify(!sheet.closing)
         compare(slowFlag.events.length, 0)
         compare(closedSpy.count, 0)
+
+        // Escape closes as the closing button does: the flag first.
+        keyClick(Qt.Key_Escape)
+        verify(sheet.closing)
+        compare(slowFlag.events, ["write started"])
+        slowFlag.finishWrite()
+        closedSpy.wait(2000)
+    }
+
+    // Focus starts in the sheet, each button takes it as it appears, Return presses it.
+    function test_keyboardAlone() {
+        const flag = OnboardingTest.createFlag()
+        openSheet({
+                      "flag": flag
+                  })
+        verify(sheet.activeFocus)
+        verify(fakeClock.advanceUntil(() => sheet.sequence.upgradeShown) > 0)
+        tryVerify(() => child("upgradeButton").activeFocus)
+        keyClick(Qt.Key_Return)
+        verify(fakeClock.advanceUntil(() => sheet.sequence.closingShown) > 0)
+        tryVerify(() => child("startButton").activeFocus)
+        // The upgrade button is gone by now: Tab comes back to the only button, never behind.
+        keyClick(Qt.Key_Tab)
+        verify(child("startButton").activeFocus)
+        keyClick(Qt.Key_Return)
+        closedSpy.wait(3000)
+        compare(OnboardingTest.storedHasSeen(), true)
+        compare(page.clicks, 0)
     }
 
     function test_sequenceWaitsForEachButton_data() {

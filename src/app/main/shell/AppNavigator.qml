@@ -79,6 +79,14 @@ StackView {
         }
     }
 
+    // Settings from anywhere, as desktop applications open their preferences.
+    Shortcut {
+        objectName: "settingsShortcut"
+        sequence: "Ctrl+,"
+        enabled: AppRouter.currentLocation !== AppRouter.path(Route.Settings)
+        onActivated: AppRouter.open(Route.Settings)
+    }
+
     // The mouse's back button goes back, as in a browser.
     TapHandler {
         acceptedButtons: Qt.BackButton

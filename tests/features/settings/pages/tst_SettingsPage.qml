@@ -301,8 +301,11 @@ TestCase {
                 ? "导入将覆盖同 ID 数据，新数据将追加。确定继续？"
                 : "Import will overwrite data with same ID, new data will be appended. Continue?")
         tryCompare(navigator, "busy", false)
-        // The dialog grows in over 300 ms; click once it is in place.
-        wait(350)
+        // The dialog grows in; click once its route has finished opening.
+        let route = dialog
+        while (route && route.objectName !== "dialogRoute")
+            route = route.parent
+        tryCompare(route, "progress", 1)
         mouseClick(findChild(dialog, answer ? "importConfirmButton" : "importCancelButton"))
         tryVerify(() => findChild(app, "importConfirmDialog") === null)
     }

@@ -258,6 +258,89 @@ GlassScaffold {
                         onTap: AppRouter.open(Route.OpenSource)
                     }
                 }
+
+                Item {
+                    width: 1
+                    height: 16
+                }
+                RippleSection {
+                    width: column.width
+
+                    RippleExpansionTile {
+                        objectName: "shortcutsRow"
+                        leading: "keyboard"
+                        title: qsTr("Keyboard Shortcuts")
+
+                        Column {
+                            objectName: "shortcutList"
+                            width: parent.width
+                            bottomPadding: 8
+
+                            Repeater {
+                                model: [{
+                                        "keys": "Ctrl+Enter",
+                                        "action": qsTr("Optimize the prompt, or run both prompts when comparing")
+                                    }, {
+                                        "keys": "Esc",
+                                        "action": qsTr("Stop the run; otherwise go back")
+                                    }, {
+                                        "keys": "Alt+←",
+                                        "action": qsTr("Go back")
+                                    }, {
+                                        "keys": "Ctrl+C",
+                                        "action": qsTr("Copy the whole result when it has focus and nothing is selected")
+                                    }, {
+                                        "keys": "Ctrl+F",
+                                        "action": qsTr("Search the history")
+                                    }, {
+                                        "keys": "Ctrl+N",
+                                        "action": qsTr("Add an item on the configuration, template and app lists")
+                                    }, {
+                                        "keys": "Ctrl+S",
+                                        "action": qsTr("Save a form")
+                                    }, {
+                                        "keys": "Ctrl+,",
+                                        "action": qsTr("Open the settings")
+                                    }, {
+                                        "keys": "Tab / Shift+Tab",
+                                        "action": qsTr("Move to the next or previous control")
+                                    }]
+
+                                delegate: Row {
+                                    id: shortcutRow
+
+                                    required property var modelData
+
+                                    x: 16
+                                    width: parent.width - 32
+                                    height: Math.max(keysLabel.implicitHeight, actionLabel.implicitHeight) + 12
+                                    spacing: 12
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: modelData.keys + ": " + modelData.action
+
+                                    Text {
+                                        id: keysLabel
+                                        width: 120
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: shortcutRow.modelData.keys
+                                        color: AppTheme.primary
+                                        font.pixelSize: 13
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        id: actionLabel
+                                        width: shortcutRow.width - keysLabel.width - shortcutRow.spacing
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: shortcutRow.modelData.action
+                                        color: AppTheme.onSurface
+                                        font.pixelSize: 13
+                                        wrapMode: Text.Wrap
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
             }
         }
     }

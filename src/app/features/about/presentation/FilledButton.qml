@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // A filled stadium button in the primary colour, with an optional leading icon that a small
 // white spinner replaces while `busy`. Disabled, it is faded and ignores taps.
@@ -21,6 +22,10 @@ Rectangle {
     opacity: enabled ? 1 : 0.6
     Accessible.role: Accessible.Button
     Accessible.name: text
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     InkRipple {
         id: ink
@@ -69,6 +74,8 @@ Rectangle {
             font.weight: Font.Medium
         }
     }
+
+    FocusRing {}
 
     MouseArea {
         id: area

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // A link inside an expanded row: leading icon, a small label above the link text in the primary
 // colour, and an "open outside" icon at the right. The whole item is tappable.
@@ -17,6 +18,10 @@ Item {
     implicitHeight: 60
     Accessible.role: Accessible.Link
     Accessible.name: label + " " + linkText
+    activeFocusOnTab: true
+    Keys.onSpacePressed: item.tapped()
+    Keys.onReturnPressed: item.tapped()
+    Keys.onEnterPressed: item.tapped()
 
     InkRipple {
         id: ink
@@ -72,6 +77,8 @@ Item {
         size: 18
         color: AppTheme.onSurfaceVariant
     }
+
+    FocusRing {}
 
     MouseArea {
         id: area

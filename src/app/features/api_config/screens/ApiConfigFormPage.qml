@@ -28,6 +28,7 @@ GlassScaffold {
     property var _initial: null
 
     objectName: "apiConfigFormPage"
+    backKeys: false
 
     appBar: GlassAppBar {
         title: controller.editMode ? qsTr("Edit API Config") : qsTr("Add API Config")
@@ -178,7 +179,7 @@ GlassScaffold {
         }
         Shortcut {
             objectName: "leaveShortcut"
-            sequence: "Escape"
+            sequences: ["Escape", StandardKey.Back]
             enabled: page._shown() && !AnimatedDialog.anyOpen
             onActivated: page.leave()
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // A flat text button for dialogs (primary colour, 14 px, medium weight).
 Item {
@@ -14,6 +15,10 @@ Item {
     implicitHeight: 40
     Accessible.role: Accessible.Button
     Accessible.name: text
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     InkRipple {
         id: ink
@@ -21,6 +26,10 @@ Item {
         radius: height / 2
         color: button.color
         hovered: area.containsMouse
+    }
+
+    FocusRing {
+        radius: height / 2
     }
 
     Text {

@@ -1,7 +1,9 @@
 import QtQuick
 import Quorvel.Animation
+import Quorvel.Focus
 
-// One open dialog: the transparent barrier and the dialog's content with its transition.
+// One open dialog: the transparent barrier and the dialog's content with its transition. While it
+// is open it keeps the keyboard: focus starts on its first control and Tab stays inside it.
 FocusScope {
     id: route
 
@@ -27,7 +29,7 @@ FocusScope {
         _content = contentComponent.createObject(container, contentProperties)
         if (_content && !_content.anchors.fill && !_content.anchors.centerIn)
             _content.anchors.centerIn = container
-        forceActiveFocus()
+        KeyboardNavigation.enterModal(route)
         animation.from = 0
         animation.to = 1
         animation.duration = 300
@@ -38,6 +40,7 @@ FocusScope {
         if (closing)
             return
         closing = true
+        KeyboardNavigation.leaveModal(route)
         // The caller learns the outcome at once; the dialog still animates away.
         const callback = closedCallback
         if (typeof callback === "function")

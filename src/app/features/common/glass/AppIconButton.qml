@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Quorvel.Theme
+import Quorvel.Focus
 
-// A round 48 × 48 button with one icon of the icon font.
+// A round 48 × 48 button with one icon of the icon font. Its tooltip is also its accessible name;
+// it shows after the usual hover delay, and at once while keyboard focus is on the button.
 Item {
     id: button
 
@@ -35,6 +38,15 @@ Item {
         opacity: button.enabled ? 1 : 0.38
     }
 
+    FocusRing {
+        margin: -2
+        radius: width / 2
+    }
+
+    ToolTip.text: toolTip
+    ToolTip.visible: toolTip !== "" && (area.containsMouse || (activeFocus && KeyboardNavigation.focusVisible))
+    ToolTip.delay: area.containsMouse ? KeyboardNavigation.toolTipDelay : 0
+
     MouseArea {
         id: area
         anchors.fill: parent
@@ -48,4 +60,5 @@ Item {
 
     Keys.onSpacePressed: clicked()
     Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 
 // The frame of a full page: the glass background, an optional top bar, the body below it and
 // an optional floating button 16 px from the bottom right corner.
@@ -15,6 +16,9 @@ Item {
 
     // Set by whoever shows the page when it opens over another one: the bar offers a back button.
     property bool canGoBack: false
+    // Escape and Alt+Left go back as the bar's back button does; a page whose own keys decide
+    // how it is left turns this off.
+    property bool backKeys: true
 
     readonly property alias background: background
 
@@ -55,6 +59,13 @@ Item {
                 height: scaffold.floatingActionButton ? scaffold.floatingActionButton.implicitHeight : 0
             }
         }
+    }
+
+    Shortcut {
+        objectName: "backShortcut"
+        sequences: ["Escape", StandardKey.Back]
+        enabled: scaffold.backKeys && scaffold.canGoBack && scaffold.StackView.status === StackView.Active
+        onActivated: scaffold.backRequested()
     }
 
     Binding {

@@ -2,6 +2,7 @@ import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Animation
+import Quorvel.Focus
 
 // An expandable row: leading icon, title, optional subtitle and a turning arrow; tapping it
 // shows or hides its children (200 ms). Starts collapsed. Alone it has its own glass card with
@@ -45,6 +46,14 @@ Item {
     implicitWidth: 320
     implicitHeight: header.height + childClip.height + 2 * verticalSpace
     objectName: "rippleExpansionTile"
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    activeFocusOnTab: true
+    Keys.onSpacePressed: tile.toggle()
+    Keys.onReturnPressed: tile.toggle()
+    Keys.onEnterPressed: tile.toggle()
+    Accessible.checkable: true
+    Accessible.checked: expanded
 
     Loader {
         id: cardLoader
@@ -125,6 +134,11 @@ Item {
                     color: tile.expanded ? AppTheme.primary : AppTheme.onSurfaceVariant
                     rotation: 180 * tile.openness
                 }
+            }
+
+            FocusRing {
+                control: tile
+                radius: 16
             }
 
             MouseArea {

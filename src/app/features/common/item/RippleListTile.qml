@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // One list row: optional leading icon, title, optional subtitle, optional chevron (or any
 // `trailing` item), with ink on tap. Alone it sits on its own glass card with 4 px of space left
@@ -39,6 +40,10 @@ Item {
     objectName: "rippleListTile"
     Accessible.role: Accessible.Button
     Accessible.name: title
+    activeFocusOnTab: tile.tappable
+    Keys.onSpacePressed: tile.tap()
+    Keys.onReturnPressed: tile.tap()
+    Keys.onEnterPressed: tile.tap()
 
     Loader {
         id: cardLoader
@@ -124,6 +129,11 @@ Item {
                     color: AppTheme.onSurfaceVariant
                 }
             }
+        }
+
+        FocusRing {
+            control: tile
+            radius: 16
         }
 
         MouseArea {

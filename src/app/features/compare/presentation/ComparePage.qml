@@ -26,6 +26,8 @@ GlassScaffold {
     property bool _begun: false
 
     objectName: "comparePage"
+    // Escape stops a run first; once nothing runs it goes back.
+    backKeys: !compare.running
 
     appBar: GlassAppBar {
         title: qsTr("Compare and Refine")

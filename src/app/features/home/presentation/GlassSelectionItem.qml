@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // One choice of a selector: the name, an optional two-line description, tinted when chosen.
 Item {
@@ -14,6 +15,10 @@ Item {
     implicitHeight: column.implicitHeight + 18 + 6
     Accessible.role: Accessible.ListItem
     Accessible.name: title
+    activeFocusOnTab: true
+    Keys.onSpacePressed: item.tapped()
+    Keys.onReturnPressed: item.tapped()
+    Keys.onEnterPressed: item.tapped()
     Accessible.selected: isSelected
 
     Rectangle {
@@ -63,6 +68,10 @@ Item {
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
             }
+        }
+
+        FocusRing {
+            control: item
         }
 
         MouseArea {

@@ -21,6 +21,8 @@ GlassScaffold {
     readonly property alias promptInput: promptInput
     property int _status: OptimizationStatus.Idle
     property bool _started: false
+    // Until the first-run sheet is known to be absent or closed: one modal at a time.
+    property bool _sheetPending: true
 
     objectName: "homePage"
 
@@ -79,12 +81,24 @@ GlassScaffold {
         if (_started)
             return
         _started = true
-        Onboarding.showIfNeeded(page, OnboardingFlag)
+        Onboarding.showIfNeeded(page, OnboardingFlag).then(sheet => {
+            if (sheet)
+                sheet.closed.connect(page._sheetDone)
+            else
+                page._sheetDone()
+        })
         VersionCheckNotifier.checkAutomatically()
     }
 
-    // An automatic check that found an update opens the update dialog.
+    function _sheetDone() {
+        _sheetPending = false
+        _onVersionCheck()
+    }
+
+    // An automatic check that found an update opens the update dialog, after the first-run sheet.
     function _onVersionCheck() {
+        if (_sheetPending)
+            return
         if (VersionCheckNotifier.triggeredBy === VersionCheckTrigger.Auto
                 && VersionCheckNotifier.status === VersionCheckStatus.HasUpdate
                 && VersionCheckNotifier.hasVersionInfo)

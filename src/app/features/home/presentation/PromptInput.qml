@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Optimization
+import Quorvel.Focus
 
 // The prompt to rewrite: the Optimize / Stop button (with the running time), a paste button and
 // the editor. The editor stays editable during a run.
@@ -48,6 +49,7 @@ GlassCard {
             activeFocusOnTab: true
             Keys.onSpacePressed: buttonArea.clicked(null)
             Keys.onReturnPressed: buttonArea.clicked(null)
+            Keys.onEnterPressed: buttonArea.clicked(null)
 
             Behavior on color {
                 ColorAnimation {
@@ -88,6 +90,10 @@ GlassCard {
                     color: AppTheme.onError
                     fontSize: 14
                 }
+            }
+
+            FocusRing {
+                radius: parent.radius + margin
             }
 
             MouseArea {

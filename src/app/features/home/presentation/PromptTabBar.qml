@@ -2,6 +2,7 @@ import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Template
+import Quorvel.Focus
 
 // The two prompt kinds as a glass pill with a highlight that slides under the chosen one.
 GlassCard {
@@ -86,6 +87,10 @@ GlassCard {
                     height: strip.height
                     Accessible.role: Accessible.PageTab
                     Accessible.name: label.text
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: bar.tabChanged(tab.modelData.kind)
+                    Keys.onReturnPressed: bar.tabChanged(tab.modelData.kind)
+                    Keys.onEnterPressed: bar.tabChanged(tab.modelData.kind)
 
                     Text {
                         id: label
@@ -102,6 +107,10 @@ GlassCard {
                                 duration: 250
                             }
                         }
+                    }
+
+                    FocusRing {
+                        radius: height / 2
                     }
 
                     MouseArea {

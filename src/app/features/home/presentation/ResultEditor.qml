@@ -155,6 +155,13 @@ Item {
                 topPadding: 8
                 bottomPadding: 8
                 background: null
+                // Ctrl+C with nothing selected copies the whole result, as the copy button does.
+                Keys.onPressed: event => {
+                    if (event.matches(StandardKey.Copy) && editor.selectedText === "") {
+                        event.accepted = true
+                        HomeActions.copyResult()
+                    }
+                }
                 // One blink, the style's delegate: see PromptInput.
                 onCursorVisibleChanged: {
                     if (!cursorVisible)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // A glass button naming the current choice, with a chevron that says it opens a list.
 GlassCard {
@@ -18,6 +19,7 @@ GlassCard {
     implicitHeight: 40
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Keys.onEnterPressed: button.tapped()
     activeFocusOnTab: true
     Keys.onSpacePressed: tapped()
     Keys.onReturnPressed: tapped()
@@ -61,6 +63,11 @@ GlassCard {
                 size: 18
                 color: AppTheme.onSurfaceVariant
             }
+        }
+
+        FocusRing {
+            control: button
+            radius: 10
         }
 
         MouseArea {

@@ -40,7 +40,6 @@ QtObject {
             return null
         }
         sheet.closed.connect(() => sheet.destroy())
-        sheet.forceActiveFocus()
         return sheet
     }
 

@@ -3,11 +3,14 @@ import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Animation
 import Quorvel.Onboarding
+import Quorvel.Focus
 
 // The first-run sheet: a tall frosted sheet from the bottom that plays a scripted demonstration
 // (a vague prompt, its weaknesses, the rewrite, its strengths) and closes only through its
 // closing button, which first stores "hasSeenOnboarding". It is modal: the barrier swallows
-// taps, wheel and drags, and nothing drags the sheet away. Open it with Onboarding.showIfNeeded.
+// taps, wheel and drags, and nothing drags the sheet away; it keeps every key, Tab moves between
+// its buttons as they appear, and Escape closes it as the closing button does. Open it with
+// Onboarding.showIfNeeded.
 FocusScope {
     id: sheet
 
@@ -123,11 +126,23 @@ FocusScope {
         scrollAnimation.start()
     }
 
+    // A button that appears takes the focus when the sheet holds it with nothing inside focused,
+    // and the closing button takes it at the end: it is then the one thing left to do.
+    function _focusNewButton(last) {
+        if (!sheet.activeFocus)
+            return
+        if (last || Window.activeFocusItem === sheet)
+            KeyboardNavigation.focusFirst(last ? closingSection : sheet)
+    }
+
     Component.onCompleted: {
+        KeyboardNavigation.enterModal(sheet)
         entranceController.forward()
         sequence.start()
     }
     Component.onDestruction: sequence.stop()
+
+    Keys.onEscapePressed: _onStartExperience()
 
     StepClock {
         id: ownClock
@@ -140,6 +155,8 @@ FocusScope {
         demoPrompt: sheet.demoPrompt
         improvedPrompt: sheet.improvedPrompt
         onScrollRequested: sheet._requestScroll()
+        onUpgradeShownChanged: if (upgradeShown) Qt.callLater(sheet._focusNewButton, false)
+        onClosingShownChanged: if (closingShown) Qt.callLater(sheet._focusNewButton, true)
     }
 
     AnimationController {
@@ -148,6 +165,7 @@ FocusScope {
         onDismissed: {
             if (sheet._closing && !sheet._closed) {
                 sheet._closed = true
+                KeyboardNavigation.leaveModal(sheet)
                 sheet.closed()
             }
         }

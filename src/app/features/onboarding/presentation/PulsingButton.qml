@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quorvel.Glass
+import Quorvel.Focus
 
 // The closing button: a full-width green stadium with 36 px margins over a soft glow of the same
 // green, scaled by 1 + 0.05 × `pulse` (0 … 1).
@@ -16,6 +17,10 @@ Item {
     scale: 1 + 0.05 * pulse
     Accessible.role: Accessible.Button
     Accessible.name: text
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     RectangularGlow {
         anchors.fill: face
@@ -34,6 +39,11 @@ Item {
         anchors.rightMargin: 36
         radius: height / 2
         color: button.green
+
+        FocusRing {
+            control: button
+            radius: face.radius + margin
+        }
 
         InkRipple {
             id: ink

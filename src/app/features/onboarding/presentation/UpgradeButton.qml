@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // The centred pill that rewrites the demo prompt: a primary gradient, a magic-wand icon and the
 // label, over a glow that breathes with `glow` (0 … 1).
@@ -15,6 +16,10 @@ Item {
     implicitHeight: pill.height
     Accessible.role: Accessible.Button
     Accessible.name: text
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     RectangularGlow {
         anchors.fill: pill
@@ -71,6 +76,11 @@ Item {
                 font.pixelSize: 16
                 font.bold: true
             }
+        }
+
+        FocusRing {
+            control: button
+            radius: pill.radius + margin
         }
 
         MouseArea {

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.Focus
 
 // One contact detail: a rounded box with a leading icon, a small muted label above the value,
 // and a copy icon at the right end. The whole box is tappable.
@@ -17,6 +18,10 @@ Item {
     implicitHeight: 64
     Accessible.role: Accessible.Button
     Accessible.name: label + " " + value
+    activeFocusOnTab: true
+    Keys.onSpacePressed: item.tapped()
+    Keys.onReturnPressed: item.tapped()
+    Keys.onEnterPressed: item.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -78,6 +83,8 @@ Item {
         size: 20
         color: AppTheme.onSurfaceVariant
     }
+
+    FocusRing {}
 
     MouseArea {
         id: area

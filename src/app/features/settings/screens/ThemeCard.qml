@@ -1,6 +1,7 @@
 import QtQuick
 import Quorvel.Theme
 import Quorvel.Animation
+import Quorvel.Focus
 
 // One choice of the theme or language row: an icon (28 px) above its label (12 px) in a rounded
 // box. The selected card has a 2 px primary border, a light primary fill, a primary icon and a
@@ -29,6 +30,10 @@ Item {
     implicitHeight: 84
     Accessible.role: Accessible.RadioButton
     Accessible.name: label
+    activeFocusOnTab: true
+    Keys.onSpacePressed: card.tapped()
+    Keys.onReturnPressed: card.tapped()
+    Keys.onEnterPressed: card.tapped()
     Accessible.checked: selected
 
     Rectangle {
@@ -59,6 +64,8 @@ Item {
             font.weight: card.selected ? Font.DemiBold : Font.Normal
         }
     }
+
+    FocusRing {}
 
     MouseArea {
         anchors.fill: parent

@@ -25,6 +25,7 @@ GlassScaffold {
     property string actionError
 
     objectName: "templateFormPage"
+    backKeys: false
 
     appBar: GlassAppBar {
         title: page.editMode ? qsTr("Edit Template") : qsTr("Add Template")
@@ -98,7 +99,7 @@ GlassScaffold {
             onActivated: page._onSave()
         }
         Shortcut {
-            sequence: "Escape"
+            sequences: ["Escape", StandardKey.Back]
             enabled: page._active
             onActivated: page._leave()
         }
