@@ -4,6 +4,7 @@ namespace quorvel {
 
 AppException::AppException(const QString &message)
     : std::runtime_error(message.toStdString())
+    , message_(message)
 { }
 
 UnimplementedError::UnimplementedError(const QString &message)

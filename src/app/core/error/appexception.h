@@ -13,8 +13,12 @@ class AppException : public std::runtime_error {
 public:
     explicit AppException(const QString &message);
 
-    [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
+    /// The whole message; what() stops at a NUL that a server may have put into it.
+    [[nodiscard]] QString message() const { return message_; }
     [[nodiscard]] QString toString() const { return QStringLiteral("Exception: ") + message(); }
+
+private:
+    QString message_;
 };
 
 /// @brief Raised when something that must be provided by an enclosing scope was not.
