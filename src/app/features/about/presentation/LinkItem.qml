@@ -47,6 +47,7 @@ Item {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: item.label
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
@@ -55,6 +56,7 @@ Item {
         Text {
             objectName: "linkText"
             width: parent.width
+            textFormat: Text.PlainText
             text: item.linkText
             color: AppTheme.primary
             font.pixelSize: 14

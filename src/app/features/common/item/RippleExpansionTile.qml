@@ -101,6 +101,7 @@ Item {
 
                     Text {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: tile.title
                         color: AppTheme.onSurface
                         font.pixelSize: 16
@@ -111,6 +112,7 @@ Item {
                         objectName: "tileSubtitle"
                         width: parent.width
                         visible: tile.subtitle !== ""
+                        textFormat: Text.PlainText
                         text: tile.subtitle
                         color: AppTheme.onSurfaceVariant
                         font.pixelSize: 14

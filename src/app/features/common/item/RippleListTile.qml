@@ -93,6 +93,7 @@ Item {
                 Text {
                     objectName: "tileTitle"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: tile.title
                     color: AppTheme.onSurface
                     font.pixelSize: 16
@@ -103,6 +104,7 @@ Item {
                     objectName: "tileSubtitle"
                     width: parent.width
                     visible: tile.subtitle !== ""
+                    textFormat: Text.PlainText
                     text: tile.subtitle
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 14

@@ -46,6 +46,7 @@ Item {
 
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: item.title
                 color: item.isSelected ? AppTheme.secondary : AppTheme.onSurface
                 font.pixelSize: 16
@@ -55,6 +56,7 @@ Item {
             Text {
                 width: parent.width
                 visible: item.subtitle !== ""
+                textFormat: Text.PlainText
                 text: item.subtitle
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12

@@ -52,6 +52,7 @@ Item {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: item.label
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
@@ -61,6 +62,7 @@ Item {
         Text {
             objectName: "contactValue"
             width: parent.width
+            textFormat: Text.PlainText
             text: item.value
             color: AppTheme.onSurface
             font.pixelSize: 14
