@@ -4,7 +4,6 @@ namespace quorvel {
 
 AppException::AppException(const QString &message)
     : std::runtime_error(message.toStdString())
-    , message_(message)
 { }
 
 UnimplementedError::UnimplementedError(const QString &message)

@@ -13,12 +13,8 @@ class AppException : public std::runtime_error {
 public:
     explicit AppException(const QString &message);
 
-    /// The whole message; what() stops at a NUL that a server may have put into it.
-    [[nodiscard]] QString message() const { return message_; }
+    [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
     [[nodiscard]] QString toString() const { return QStringLiteral("Exception: ") + message(); }
-
-private:
-    QString message_;
 };
 
 /// @brief Raised when something that must be provided by an enclosing scope was not.

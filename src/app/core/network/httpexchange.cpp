@@ -502,6 +502,8 @@ QString HttpExchange::redacted(QString text) const
     // A longer one is masked wherever it stands: servers quote it followed by ".", "-" or "_".
     if (key.size() >= minimumMaskedKeyLength)
         text.replace(key, QStringLiteral("***"));
+    // An error message is handed on as a C string, which a NUL would cut short.
+    text.replace(QChar(u'\0'), QChar::ReplacementCharacter);
     return text;
 }
 

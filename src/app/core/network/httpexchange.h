@@ -131,7 +131,8 @@ private:
     [[nodiscard]] bool peerReset() const;
     void takeResetProbe();
     void releaseResetProbe();
-    /// `text` with every echo of the key replaced by "***"; keys shorter than this stay.
+    /// `text` (said by the server) with every echo of the key replaced by "***" (keys shorter than
+    /// this stay) and every NUL by U+FFFD.
     static constexpr qsizetype minimumMaskedKeyLength = 8;
     [[nodiscard]] QString redacted(QString text) const;
     /// `note`, when given, says why the error body was not read to its end.
