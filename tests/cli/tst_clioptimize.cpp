@@ -220,12 +220,13 @@ private Q_SLOTS:
                    .header("Content-Type", "text/event-stream")
                    .flood(contentEvent("endless "), qint64(1) << 40)
             << QByteArray() << "Exception: The answer is longer than 4 MiB of text; the run was stopped";
+        const QString replaced(QChar::ReplacementCharacter);
         QTest::newRow("control characters in the error")
             << HttpScript::json(500, "Internal Server Error",
-                   R"({"error":{"message":"\u001b]0;owned\u0007 cut\u0000 here\u009b"}})")
+                   "{\"error\":{\"message\":\"\\u001b]0;owned\\u0007 cut\\u0000 here\\u009b\"}}")
             << QByteArray()
-            << QString::fromUtf8("Exception: HTTP 500 Internal Server Error from {host}: "
-                                 "\uFFFD]0;owned\uFFFD cut\uFFFD here\uFFFD");
+            << "Exception: HTTP 500 Internal Server Error from {host}: " + replaced + "]0;owned" + replaced
+                + " cut" + replaced + " here" + replaced;
         QTest::newRow("input not UTF-8")
             << answer({"x"}) << QByteArray("caf\xe9 au lait") << "Standard input is not valid UTF-8";
         QTest::newRow("input too long") << answer({"x"}) << QByteArray(16 * 1024 * 1024 + 1, 'a')
