@@ -2,6 +2,10 @@
 // (no window), then into the running home screen. Reports both times, their ratio (goal: the
 // screen adds less than 2x) and the longest frame during the stream (goal: at most 50 ms).
 // Each run is a child process with its own data folder; the server runs in the parent.
+// Then the memory of the home screen through an answer of 4 MiB of text (just under the answer
+// limit) and through an endless one (stopped by the limit): resident memory before, the most
+// while streaming, the peak and what stays after the text moved into the editor.
+// "bench_homestream memory" runs only that part.
 #include "appmain.h"
 #include "appscope.h"
 #include "fakehttpserver.h"
@@ -16,9 +20,11 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace quorvel;
@@ -33,6 +39,83 @@ constexpr int runs = 3;
 test::HttpScript answerScript()
 {
     return test::HttpScript::events(pieceWrites(pieceCount, eventsPerWrite), 0);
+}
+
+// 8 characters a piece: just under the 4 MiB answer limit.
+constexpr int largePieceCount = 4 * 1024 * 1024 / 8 - 1024;
+
+// Runs `measure` on the home screen in a window of its own data folder, with the local model at
+// `url` selected and the page's entrance over.
+int onHomeScreen(
+    const QString &url, const std::function<int(QQuickView &, ShellTool &, HomeDriver &)> &measure)
+{
+    QTemporaryDir home;
+    useDataFolder(home.path());
+    QQuickView view;
+    ShellTool tool(view);
+    if (!tool.start())
+        return 1;
+    tool.resize(QSize(1280, 720));
+    HomeDriver driver(*tool.scope());
+    if (!driver.useLocalModel(url))
+        return 1;
+    ShellTool::wait(1200);
+    return measure(view, tool, driver);
+}
+
+// The home screen through one large answer, ending in `status`.
+int memoryChild(QQuickView &view, HomeDriver &driver, const QString &status)
+{
+    const qint64 before = statusKb("VmRSS:");
+    qint64 streaming = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &view, [&] {
+        if (driver.engine().state().isRunning())
+            streaming = std::max(streaming, statusKb("VmRSS:"));
+    });
+    sampler.start(20);
+    if (!driver.runUntil(QStringLiteral("Write a long poem"), status, 300000)) {
+        std::fprintf(stderr, "the run did not end in %s: %s %s\n", qPrintable(status),
+            qPrintable(optimizationStatusName(driver.engine().state().status())),
+            qPrintable(driver.engine().state().errorMessage()));
+        return 1;
+    }
+    sampler.stop();
+    ShellTool::wait(2000);
+    std::printf("before-kb=%lld streaming-kb=%lld peak-kb=%lld after-kb=%lld chars=%d\n",
+        static_cast<long long>(before), static_cast<long long>(streaming),
+        static_cast<long long>(statusKb("VmHWM:")), static_cast<long long>(statusKb("VmRSS:")),
+        static_cast<int>(driver.engine().state().optimizedText().size()));
+    return 0;
+}
+
+void measureMemory()
+{
+    test::FakeHttpServer large;
+    large.enqueue(test::HttpScript::events(pieceWrites(largePieceCount, eventsPerWrite), 0));
+    test::FakeHttpServer endless;
+    endless.enqueue(test::HttpScript()
+                        .header("Content-Type", "text/event-stream")
+                        .flood(R"(data: {"choices":[{"index":0,"delta":{"content":"endless "}}]})"
+                               "\n\n",
+                            qint64(1) << 40));
+    const QString path = QStringLiteral("/v1/chat/completions");
+    for (const auto &[mode, server] :
+        {std::pair {QStringLiteral("--memory"), &large}, std::pair {QStringLiteral("--endless"), &endless}}) {
+        const auto values = runChild(mode, server->url(path).toString());
+        if (values.isEmpty())
+            continue;
+        const double chars = values.value("chars");
+        const auto mb = [&](const char *name) { return values.value(name) / 1024.0; };
+        const auto perChar = [&](const char *name) {
+            return (values.value(name) - values.value("before-kb")) * 1024.0 / std::max(1.0, chars);
+        };
+        std::printf("%s answer of %.0f characters: resident %.1f MB before, %.1f MB at most while "
+                    "streaming (%.1f bytes a character), peak %.1f MB (%.1f bytes a character), %.1f MB "
+                    "after\n",
+            mode == QStringLiteral("--memory") ? "finished" : "endless", chars, mb("before-kb"),
+            mb("streaming-kb"), perChar("streaming-kb"), mb("peak-kb"), perChar("peak-kb"), mb("after-kb"));
+    }
 }
 
 int engineChild(const QString &url)
@@ -62,20 +145,8 @@ int engineChild(const QString &url)
     return 0;
 }
 
-int screenChild(const QString &url)
+int screenChild(QQuickView &view, ShellTool &tool, HomeDriver &driver)
 {
-    QTemporaryDir home;
-    useDataFolder(home.path());
-    QQuickView view;
-    ShellTool tool(view);
-    if (!tool.start())
-        return 1;
-    tool.resize(QSize(1280, 720));
-    HomeDriver driver(*tool.scope());
-    if (!driver.useLocalModel(url))
-        return 1;
-    ShellTool::wait(1200); // the page's entrance is over
-
     QElapsedTimer clock;
     std::vector<qint64> frames;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
@@ -133,14 +204,25 @@ int screenChild(const QString &url)
 int main(int argc, char *argv[])
 {
     const bool child = argc > 2;
-    if (!child || qstrcmp(argv[1], "--screen") == 0)
+    if (!child || qstrcmp(argv[1], "--engine") != 0)
         ShellTool::ensureDisplay(argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvel"));
     if (child) {
         const QString url = QString::fromLocal8Bit(argv[2]);
-        return qstrcmp(argv[1], "--engine") == 0 ? engineChild(url) : screenChild(url);
+        if (qstrcmp(argv[1], "--engine") == 0)
+            return engineChild(url);
+        const QString ending = qstrcmp(argv[1], "--memory") == 0 ? QStringLiteral("success")
+            : qstrcmp(argv[1], "--endless") == 0                 ? QStringLiteral("error")
+                                                                 : QString();
+        return onHomeScreen(url, [&ending](QQuickView &view, ShellTool &tool, HomeDriver &driver) {
+            return ending.isEmpty() ? screenChild(view, tool, driver) : memoryChild(view, driver, ending);
+        });
+    }
+    if (argc == 2 && qstrcmp(argv[1], "memory") == 0) {
+        measureMemory();
+        return 0;
     }
 
     test::FakeHttpServer server;
@@ -171,5 +253,6 @@ int main(int argc, char *argv[])
         median(longestFrame), *std::max_element(longestFrame.begin(), longestFrame.end()));
     std::printf("after the stream, the frame that moves the whole text into the editor: %.1f ms median\n",
         median(handOver));
+    measureMemory();
     return 0;
 }

@@ -2,6 +2,7 @@
 // route, memory at rest, and frame times while glass cards scroll under an animating toast.
 // Needs OpenGL: without a display (or on the offscreen platform) it runs itself under xvfb-run.
 #include "shelltool.h"
+#include "streambench.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using quorvel::tools::ShellTool;
+using quorvel::tools::statusKb;
 
 namespace {
 
@@ -31,18 +33,6 @@ qint64 monotonicNs()
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 // Without a usable display the figures would be the software renderer's: run under Xvfb instead.

@@ -23,4 +23,7 @@ void useDataFolder(const QString &home);
 
 [[nodiscard]] double median(std::vector<double> values);
 
+/// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 where there is none.
+[[nodiscard]] qint64 statusKb(const char *field);
+
 } // namespace quorvel::tools

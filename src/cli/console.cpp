@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -21,8 +22,25 @@ namespace quorvel::cli::console {
 
 namespace {
 
+// C0 and C1 control characters other than tab and line breaks, and DEL: what a terminal takes as
+// a command (an escape sequence retitles or clears it) rather than as text.
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7f && c <= 0x9f);
+}
+
 void write(std::FILE *stream, QStringView text)
 {
+    // Much of what is printed comes from servers and files; none of it may drive the terminal.
+    QString shown;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); })) {
+        shown = text.toString();
+        for (QChar &c : shown) {
+            if (isControl(c.unicode()))
+                c = QChar::ReplacementCharacter;
+        }
+        text = shown;
+    }
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);

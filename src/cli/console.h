@@ -5,7 +5,8 @@
 #include <QStringView>
 
 /// The process's standard streams as the CLI uses them: UTF-8 on every platform, flushed after
-/// every write so a piped reader sees each piece as it arrives.
+/// every write so a piped reader sees each piece as it arrives. Control characters other than tab
+/// and line breaks are written as U+FFFD: printed text comes from servers and files.
 namespace quorvel::cli::console {
 
 /// Puts the standard streams into UTF-8 (and binary mode on Windows) and routes Qt's debug output

@@ -197,10 +197,11 @@ private Q_SLOTS:
         QVERIFY(history(home).isEmpty());
     }
 
-    // An answer without text (a model that said nothing) or a broken chunk frame is a failure,
-    // never an empty success; standard input that is too long or not UTF-8 is refused before
-    // anything is opened.
-    void emptyAnswersAndBadInputFail_data()
+    // An answer without text (a model that said nothing), a broken chunk frame, a reset
+    // connection or an endless answer is a failure, never a success; standard input that is too
+    // long or not UTF-8 is refused before anything is opened. A server's text never drives the
+    // terminal.
+    void failingRunsStoreNothing_data()
     {
         QTest::addColumn<HttpScript>("script");
         QTest::addColumn<QByteArray>("input");
@@ -211,13 +212,28 @@ private Q_SLOTS:
         QTest::newRow("chunk size overflows")
             << HttpScript(200).raw("FFFFFFFFFFFFFFFF\r\n" + contentEvent("lost")) << QByteArray()
             << "Exception: The response from {host} is not valid HTTP: chunk size too large";
+        QTest::newRow("reset inside a body without length")
+            << HttpScript(200).untilClose().raw(contentEvent("partial")).pause(50).reset() << QByteArray()
+            << "Exception: The connection to {host} was reset before the response was complete";
+        QTest::newRow("endless answer")
+            << HttpScript(200)
+                   .header("Content-Type", "text/event-stream")
+                   .flood(contentEvent("endless "), qint64(1) << 40)
+            << QByteArray() << "Exception: The answer is longer than 4 MiB of text; the run was stopped";
+        const QString replaced(QChar::ReplacementCharacter);
+        QTest::newRow("control characters in the error")
+            << HttpScript::json(500, "Internal Server Error",
+                   "{\"error\":{\"message\":\"\\u001b]0;owned\\u0007 cut\\u0000 here\\u009b\"}}")
+            << QByteArray()
+            << "Exception: HTTP 500 Internal Server Error from {host}: " + replaced + "]0;owned" + replaced
+                + " cut" + replaced + " here" + replaced;
         QTest::newRow("input not UTF-8")
             << answer({"x"}) << QByteArray("caf\xe9 au lait") << "Standard input is not valid UTF-8";
         QTest::newRow("input too long") << answer({"x"}) << QByteArray(16 * 1024 * 1024 + 1, 'a')
                                         << "Standard input is longer than 16 MiB";
     }
 
-    void emptyAnswersAndBadInputFail()
+    void failingRunsStoreNothing()
     {
         QFETCH(HttpScript, script);
         QFETCH(QByteArray, input);

@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 namespace quorvel::test {
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -62,6 +68,24 @@ HttpScript &HttpScript::stall()
 HttpScript &HttpScript::abort()
 {
     steps_.append(Step {Step::Abort, {}});
+    return *this;
+}
+
+HttpScript &HttpScript::reset()
+{
+    steps_.append(Step {Step::Reset, {}});
+    return *this;
+}
+
+HttpScript &HttpScript::untilClose()
+{
+    chunked_ = false;
+    return *this;
+}
+
+HttpScript &HttpScript::trickle(QByteArray unit, int intervalMs)
+{
+    steps_.append({Step::Trickle, std::move(unit), intervalMs});
     return *this;
 }
 
@@ -229,6 +253,15 @@ void FakeHttpServer::play(QTcpSocket *socket, const HttpScript &script, qsizetyp
             socket->setProperty("closedByServer", true);
             socket->abort();
             return;
+        case HttpScript::Step::Reset: {
+            // Lingering for no time makes the close a reset.
+            const linger now {1, 0};
+            ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                reinterpret_cast<const char *>(&now), sizeof now);
+            socket->setProperty("closedByServer", true);
+            socket->abort();
+            return;
+        }
         case HttpScript::Step::Flood:
             flood(socket, script, step);
             return;

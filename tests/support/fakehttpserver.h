@@ -42,6 +42,12 @@ public:
     HttpScript &stall();
     /// Drops the connection at once, in the middle of the response.
     HttpScript &abort();
+    /// Resets the connection (a TCP reset, not an orderly close), in the middle of the response.
+    HttpScript &reset();
+    /// The body has neither a length nor chunks: it ends when the connection does.
+    HttpScript &untilClose();
+    /// Writes `unit` as body bytes every `intervalMs`, for as long as the client stays.
+    HttpScript &trickle(QByteArray unit, int intervalMs);
     /// Delays the response head; body steps follow.
     HttpScript &delayHead(int milliseconds);
     /// Writes bytes as they are, without chunk framing (a malformed frame, say).
@@ -62,7 +68,7 @@ public:
 private:
     friend class FakeHttpServer;
     struct Step {
-        enum Kind { Write, Pause, Stall, Abort, Flood, Trickle } kind;
+        enum Kind { Write, Pause, Stall, Abort, Reset, Flood, Trickle } kind;
         QByteArray bytes;
         int milliseconds = 0;
         qint64 total = 0;

@@ -125,7 +125,10 @@ private slots:
     void brokenResponsesFail_data();
     void brokenResponsesFail();
     void closedWithoutAnswer();
-    void slowEndlessHeadMeetsTheDeadline();
+    void bodyWithoutLengthEndsOnlyWithAnOrderlyClose_data();
+    void bodyWithoutLengthEndsOnlyWithAnOrderlyClose();
+    void tricklingServersMeetTheirDeadlines_data();
+    void tricklingServersMeetTheirDeadlines();
     void hostileServerHoldsUpNoOtherRequest();
     void redirectsRefused_data();
     void redirectsRefused();
@@ -313,21 +316,67 @@ void TestHttpExchange::closedWithoutAnswer()
     QCOMPARE(outcome.status, 0);
 }
 
-// Bytes that keep trickling in do not extend the wait for the head.
-void TestHttpExchange::slowEndlessHeadMeetsTheDeadline()
+// Without a length or chunks, the close is the body's end; a reset is a broken read, not an end.
+void TestHttpExchange::bodyWithoutLengthEndsOnlyWithAnOrderlyClose_data()
 {
+    QTest::addColumn<HttpScript>("script");
+    QTest::addColumn<QString>("error"); // {host}: the server's address; empty: a normal end
+
+    QTest::newRow("closed") << HttpScript().untilClose().raw("partial") << QString();
+    QTest::newRow("reset") << HttpScript().untilClose().raw("partial").pause(50).reset()
+                           << "The connection to {host} was reset before the response was complete";
+}
+
+void TestHttpExchange::bodyWithoutLengthEndsOnlyWithAnOrderlyClose()
+{
+    QFETCH(HttpScript, script);
+    QFETCH(QString, error);
     FakeHttpServer server;
-    server.enqueue(HttpScript().trickleHead("X-Slow: a\r\n", 20));
+    server.enqueue(script);
+
+    const Outcome outcome = awaitTask(fetch(client_, get(server.url())));
+
+    QCOMPARE(outcome.body, QByteArray("partial"));
+    QCOMPARE(outcome.failed, !error.isEmpty());
+    QCOMPARE(outcome.error, error.replace(QStringLiteral("{host}"), authority(server)));
+}
+
+// Bytes that keep trickling in extend neither the wait for the head nor the time an error body may
+// take, each byte well within the receive time-out.
+void TestHttpExchange::tricklingServersMeetTheirDeadlines_data()
+{
+    QTest::addColumn<HttpScript>("script");
+    QTest::addColumn<HttpTimeouts>("timeouts");
+    QTest::addColumn<QString>("error"); // {host}: the server's address
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("endless head") << HttpScript().trickleHead("X-Slow: a\r\n", 20)
+                                  << HttpTimeouts {.send = 5s, .receive = 300ms}
+                                  << "Timed out after 300 ms waiting for the response head from {host}" << 0;
+    QTest::newRow("dripping error body")
+        << HttpScript(500, "Internal Server Error").untilClose().trickle("x", 20)
+        << HttpTimeouts {.receive = 5s, .errorBody = 300ms}
+        << "HTTP 500 Internal Server Error from {host} (the error message did not arrive within 300 ms)"
+        << 500;
+}
+
+void TestHttpExchange::tricklingServersMeetTheirDeadlines()
+{
+    QFETCH(HttpScript, script);
+    QFETCH(HttpTimeouts, timeouts);
+    QFETCH(QString, error);
+    QFETCH(int, status);
+    FakeHttpServer server;
+    server.enqueue(script);
     QSignalSpy closed(&server, &FakeHttpServer::clientDisconnected);
     HttpRequest request = get(server.url());
-    request.timeouts = {.send = 5s, .receive = 300ms};
+    request.timeouts = timeouts;
 
     const Outcome outcome = awaitTask(fetch(client_, request));
 
     QVERIFY(outcome.failed);
-    QCOMPARE(outcome.error,
-        QStringLiteral("Timed out after 300 ms waiting for the response head from %1")
-            .arg(authority(server)));
+    QCOMPARE(outcome.error, error.replace(QStringLiteral("{host}"), authority(server)));
+    QCOMPARE(outcome.status, status);
     QVERIFY(closed.count() > 0 || closed.wait());
 }
 

@@ -260,6 +260,32 @@ TestCase {
         compare(findChild(panel, "resultEmptyState").visible, true)
     }
 
+    Component {
+        id: plainText
+        Text {
+            textFormat: Text.PlainText
+        }
+    }
+
+    // Markup in a server's message is shown as the characters it is made of: no image is
+    // fetched, no link or bold text made, no entity decoded.
+    function test_serverMessageIsShownAsPlainText() {
+        const markup = '<img src="http://127.0.0.1:9/x.png"> <a href="http://127.0.0.1:9/">link</a> <b>bold</b> &lt;b&gt;'
+        AppTest.failWith(500, markup)
+        home().promptInput.text = "Hi"
+        mouseClick(optimizeButton())
+        tryVerify(() => engine().state.status === OptimizationStatus.Error, 5000, "status becomes error")
+        tryCompare(toasts(), "hasCurrent", true)
+        const shown = findChild(app, "toastMessage")
+        verify(shown)
+        verify(shown.text.indexOf(markup) >= 0, shown.text)
+        const reference = createTemporaryObject(plainText, testCase, {
+                                                    "text": shown.text,
+                                                    "font": shown.font
+                                                })
+        compare(shown.implicitWidth, reference.implicitWidth)
+    }
+
     // Nothing animates on an idle home screen: no frame is drawn while the user does nothing.
     function test_idleHomeDrawsNoFrames() {
         run(["Done"])

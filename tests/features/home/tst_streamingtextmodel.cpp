@@ -1,3 +1,4 @@
+#include "growingtext.h"
 #include "streamingtextmodel.h"
 
 #include <QSignalSpy>
@@ -14,6 +15,30 @@ Q_SIGNALS:
     void pieceAppended(const QString &piece);
 };
 
+// Keeps the text and lends it, like the engine.
+class LendingSource : public PieceSource, public quorvel::GrowingText {
+    Q_OBJECT
+public:
+    QString text;
+    void append(const QString &piece)
+    {
+        text += piece;
+        Q_EMIT pieceAppended(piece);
+    }
+    [[nodiscard]] QString textSlice(qsizetype from, qsizetype length) const override
+    {
+        return text.mid(from, length);
+    }
+};
+
+// The model follows `source` with rows cut at `rowLength`.
+void follow(StreamingTextModel &model, QObject &source, int rowLength)
+{
+    model.setProperty("rowLength", rowLength);
+    model.setSource(&source);
+    model.setFollowing(true);
+}
+
 QStringList rowsOf(const StreamingTextModel &model)
 {
     QStringList rows;
@@ -28,34 +53,52 @@ class TestStreamingTextModel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Rows are cut at `rowLength` characters and end with a paragraph once they hold a quarter
+    // of that (2 characters at 8).
     void rowsFollowParagraphsAndLength_data()
     {
         QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("rowLength");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("one paragraph over pieces") << QStringList {"Hel", "lo"} << QStringList {"Hello"};
-        QTest::newRow("break inside a piece") << QStringList {"ab\ncd", "e"} << QStringList {"ab", "cde"};
+        QTest::newRow("one paragraph over pieces") << QStringList {"Hel", "lo"} << 8 << QStringList {"Hello"};
+        QTest::newRow("break inside a piece")
+            << QStringList {"ab\ncd", "e"} << 8 << QStringList {"ab", "cde"};
         QTest::newRow("break at a piece's end")
-            << QStringList {"ab\n", "\n", "c"} << QStringList {"ab", "", "c"};
-        QTest::newRow("trailing break opens a row") << QStringList {"ab\n"} << QStringList {"ab", ""};
-        // Rows are cut at 8 characters here.
+            << QStringList {"ab\n", "\n", "c"} << 8 << QStringList {"ab", "\nc"};
+        QTest::newRow("trailing break opens a row") << QStringList {"ab\n"} << 8 << QStringList {"ab", ""};
         QTest::newRow("long paragraph cut")
-            << QStringList {"0123456789", "abcdefg"} << QStringList {"01234567", "89abcdef", "g"};
+            << QStringList {"0123456789", "abcdefg"} << 8 << QStringList {"01234567", "89abcdef", "g"};
+        QTest::newRow("short paragraphs share a row")
+            << QStringList {"a\nb\ncd", "\ne"} << 16 << QStringList {"a\nb", "cd\ne"};
     }
 
     void rowsFollowParagraphsAndLength()
     {
         QFETCH(QStringList, pieces);
+        QFETCH(int, rowLength);
         QFETCH(QStringList, rows);
         PieceSource source;
         StreamingTextModel model;
-        model.setProperty("rowLength", 8);
-        model.setSource(&source);
-        model.setFollowing(true);
+        follow(model, source, rowLength);
         for (const QString &piece : pieces)
             Q_EMIT source.pieceAppended(piece);
         model.flush();
         QCOMPARE(rowsOf(model), rows);
         QCOMPARE(model.characterCount(), pieces.join(QString()).size());
+    }
+
+    // A source that lends its text is read where the rows lie: the model keeps none of it.
+    void lentTextIsReadWhereTheRowsLie()
+    {
+        LendingSource source;
+        StreamingTextModel model;
+        follow(model, source, 8);
+        source.append("one\ntw");
+        source.append("o");
+        model.flush();
+        QCOMPARE(rowsOf(model), (QStringList {"one", "two"}));
+        source.text.replace(u'o', u'0');
+        QCOMPARE(rowsOf(model), (QStringList {"0ne", "tw0"}));
     }
 
     void piecesWaitForTheDrawnFrame()
@@ -95,7 +138,7 @@ private Q_SLOTS:
         Q_EMIT source.pieceAppended("pending");
         model.reset("fresh\ntext");
         model.flush();
-        QCOMPARE(rowsOf(model), (QStringList {"fresh", "text"}));
+        QCOMPARE(rowsOf(model), QStringList {"fresh\ntext"});
     }
 };
 

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace quorvel {
 
 namespace {
@@ -60,6 +68,8 @@ HttpExchange::HttpExchange(HttpClient &client, HttpRequest request)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &HttpExchange::onDeadline);
+    errorBodyDeadline_.setSingleShot(true);
+    connect(&errorBodyDeadline_, &QTimer::timeout, this, &HttpExchange::onErrorBodyDeadline);
     readBuffer_.resize(readSlice);
 }
 
@@ -114,6 +124,7 @@ void HttpExchange::connectToServer()
     connect(socket, &QAbstractSocket::readyRead, this, &HttpExchange::readSome);
     connect(socket, &QAbstractSocket::bytesWritten, this, &HttpExchange::onBytesWritten);
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::onSocketError);
+    connect(socket, &QAbstractSocket::connected, this, &HttpExchange::takeResetProbe);
     connect(socket, &QAbstractSocket::disconnected, this, [this] {
         peerClosed_ = true;
         readSome();
@@ -167,6 +178,7 @@ void HttpExchange::close()
 {
     waiter_ = {};
     deadline_.stop();
+    errorBodyDeadline_.stop();
     disconnect(request_.cancellation.state(), nullptr, this, nullptr);
     releaseSocket();
     phase_ = Phase::Done;
@@ -259,6 +271,13 @@ void HttpExchange::readSome()
             QMetaObject::invokeMethod(this, &HttpExchange::readSome, Qt::QueuedConnection);
         }
     } else if (peerClosed_) {
+        // Without a length or chunks only an orderly close ends the body; a reset breaks it.
+        if (phase_ == Phase::Body && peerReset()) {
+            fail(HttpError(HttpError::Kind::Connection,
+                QStringLiteral("The connection to %1 was reset before the response was complete").arg(host()),
+                statusCode_));
+            return;
+        }
         parser_.close();
         finish();
         return;
@@ -282,6 +301,9 @@ void HttpExchange::onHead()
     }
     phase_ = statusCode_ >= 200 && statusCode_ < 300 ? Phase::Body : Phase::ErrorBody;
     arm(request_.timeouts.receive);
+    // A body sent a byte at a time would otherwise hold the request for as long as the server likes.
+    if (phase_ == Phase::ErrorBody)
+        errorBodyDeadline_.start(request_.timeouts.errorBody);
 }
 
 bool HttpExchange::followRedirect()
@@ -361,6 +383,12 @@ void HttpExchange::onDeadline()
     fail(HttpError(HttpError::Kind::Timeout, message, statusCode_));
 }
 
+void HttpExchange::onErrorBodyDeadline()
+{
+    fail(statusError(QStringLiteral("the error message did not arrive within %1")
+                         .arg(durationText(errorBodyDeadline_.interval()))));
+}
+
 void HttpExchange::onCancelled()
 {
     cancelled_ = true;
@@ -385,6 +413,7 @@ void HttpExchange::fail(HttpError error)
 void HttpExchange::end()
 {
     deadline_.stop();
+    errorBodyDeadline_.stop();
     phase_ = Phase::Done;
     releaseSocket();
     wake();
@@ -397,6 +426,7 @@ void HttpExchange::arm(std::chrono::milliseconds timeout)
 
 void HttpExchange::releaseSocket()
 {
+    releaseResetProbe();
     if (!socket_)
         return;
     QTcpSocket *socket = socket_;
@@ -430,38 +460,54 @@ QString HttpExchange::host() const
     return request_.url.port() < 0 ? name : name + u':' + QString::number(request_.url.port());
 }
 
-namespace {
-
-// Characters a key is made of: an echo of the key stands between other characters.
-bool isKeyCharacter(QChar c)
+void HttpExchange::takeResetProbe()
 {
-    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.';
+#ifdef Q_OS_LINUX
+    releaseResetProbe();
+    if (socket_ && socket_->socketDescriptor() >= 0)
+        resetProbe_ = ::fcntl(static_cast<int>(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+#endif
 }
 
-} // namespace
+void HttpExchange::releaseResetProbe()
+{
+#ifdef Q_OS_LINUX
+    if (resetProbe_ >= 0)
+        ::close(static_cast<int>(resetProbe_));
+#endif
+    resetProbe_ = -1;
+}
+
+bool HttpExchange::peerReset() const
+{
+#ifdef Q_OS_LINUX
+    // The socket reports a reset as an ordinary end of the stream. The connection itself still
+    // knows: after the peer's close it waits for ours, after a reset it is gone.
+    if (resetProbe_ < 0)
+        return false;
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    if (::getsockopt(static_cast<int>(resetProbe_), IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    return info.tcpi_state == TCP_CLOSE;
+#else
+    return false;
+#endif
+}
 
 QString HttpExchange::redacted(QString text) const
 {
     const QString &key = request_.secret;
     // Masking a short key would say more about it than it hides (and mangle ordinary words).
-    if (key.size() < minimumMaskedKeyLength)
-        return text;
-    qsizetype from = 0;
-    while ((from = text.indexOf(key, from)) >= 0) {
-        const qsizetype end = from + key.size();
-        const bool whole = (from == 0 || !isKeyCharacter(text[from - 1]))
-            && (end == text.size() || !isKeyCharacter(text[end]));
-        if (whole) {
-            text.replace(from, key.size(), QStringLiteral("***"));
-            from += 3;
-        } else {
-            from = end;
-        }
-    }
+    // A longer one is masked wherever it stands: servers quote it followed by ".", "-" or "_".
+    if (key.size() >= minimumMaskedKeyLength)
+        text.replace(key, QStringLiteral("***"));
+    // An error message is handed on as a C string, which a NUL would cut short.
+    text.replace(QChar(u'\0'), QChar::ReplacementCharacter);
     return text;
 }
 
-HttpError HttpExchange::statusError() const
+HttpError HttpExchange::statusError(const QString &note) const
 {
     QString message = QStringLiteral("HTTP %1").arg(statusCode_);
     const QString reason = QString::fromUtf8(parser_.head().reason);
@@ -475,6 +521,8 @@ HttpError HttpExchange::statusError() const
     const QString detail = errorMessageFromBody(errorBody_);
     if (!detail.isEmpty())
         message += QStringLiteral(": ") + redacted(detail);
+    if (!note.isEmpty())
+        message += QStringLiteral(" (") + note + u')';
     return HttpError(HttpError::Kind::Status, message, statusCode_);
 }
 

@@ -23,10 +23,12 @@ namespace quorvel {
 
 /// Per-request time-outs. `send` covers connecting and writing a request that has a body; `receive`
 /// is the longest wait for the response head after the request was sent (for a request without a
-/// body: after it was started) and the longest silence between body chunks.
+/// body: after it was started) and the longest silence between body chunks. `errorBody` is the
+/// whole time an error answer's body may take, however steadily its bytes arrive.
 struct HttpTimeouts {
     std::chrono::milliseconds send {60000};
     std::chrono::milliseconds receive {120000};
+    std::chrono::milliseconds errorBody {30000};
 };
 
 /// @brief What HttpExchange sends.
@@ -36,7 +38,8 @@ struct HttpRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     HttpTimeouts timeouts;
-    /// Text that must never reach an error message (the API key); replaced by "***" where it appears.
+    /// Text that must never reach an error message (the API key); every occurrence in what the
+    /// server says is replaced by "***" (keys of at least 8 characters).
     QString secret;
     /// Off for every request that carries a key or a prompt: a redirect then fails the request and
     /// nothing is sent to another origin. On, redirects go only to http or https and never from
@@ -109,6 +112,7 @@ private:
     void onHead();
     void onSocketError();
     void onDeadline();
+    void onErrorBodyDeadline();
     void onCancelled();
 
     /// Follows the redirect of the current head; false when it is not one to follow.
@@ -123,10 +127,16 @@ private:
     void resumeWaiter();
 
     [[nodiscard]] QString host() const;
-    /// `text` with every whole echo of the key replaced by "***"; keys shorter than this stay.
+    /// Whether the peer reset the connection instead of closing it.
+    [[nodiscard]] bool peerReset() const;
+    void takeResetProbe();
+    void releaseResetProbe();
+    /// `text` (said by the server) with every echo of the key replaced by "***" (keys shorter than
+    /// this stay) and every NUL by U+FFFD.
     static constexpr qsizetype minimumMaskedKeyLength = 8;
     [[nodiscard]] QString redacted(QString text) const;
-    [[nodiscard]] HttpError statusError() const;
+    /// `note`, when given, says why the error body was not read to its end.
+    [[nodiscard]] HttpError statusError(const QString &note = {}) const;
     [[nodiscard]] HttpError socketError() const;
     [[nodiscard]] HttpError parserError() const;
 
@@ -135,6 +145,10 @@ private:
     QPointer<QTcpSocket> socket_;
     HttpResponseParser parser_;
     QTimer deadline_;
+    QTimer errorBodyDeadline_;
+    /// A second descriptor of the connection: it outlives the socket's own, which is closed
+    /// at the end of the stream, so the kind of that end can still be asked for (-1: none).
+    qintptr resetProbe_ = -1;
     Phase phase_ = Phase::Sending;
     int statusCode_ = 0;
     int redirects_ = 0;

@@ -47,6 +47,7 @@ Item {
         Label {
             objectName: "startupErrorAdvice"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: page._advice(page.initNotifier.failure)
             font.pixelSize: 15
             color: AppTheme.onSurface
@@ -57,6 +58,7 @@ Item {
             objectName: "startupErrorPath"
             Layout.fillWidth: true
             visible: page.initNotifier.failurePath !== ""
+            textFormat: TextEdit.PlainText
             text: page.initNotifier.failurePath
             readOnly: true
             selectByMouse: true
@@ -69,6 +71,7 @@ Item {
         TextEdit {
             objectName: "startupErrorDetail"
             Layout.fillWidth: true
+            textFormat: TextEdit.PlainText
             text: page.initNotifier.errorMessage
             readOnly: true
             selectByMouse: true

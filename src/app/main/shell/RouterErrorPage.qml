@@ -36,6 +36,7 @@ GlassScaffold {
                     objectName: "routerErrorMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: qsTr("No page at %1").arg(page.location)
                     color: AppTheme.onSurface
                     font.pixelSize: 16

@@ -189,8 +189,9 @@ private slots:
         QVERIFY2(!result.error.contains(apiKey), qPrintable(result.error));
     }
 
-    // The key is masked where the server echoes it whole, and nowhere else: a short key would
-    // reveal itself by the gaps it leaves, and the configured host is never the server's echo.
+    // The key is masked wherever the server echoes it, whatever stands next to it, and nowhere
+    // else: a short key would reveal itself by the gaps it leaves, and the configured host is
+    // never the server's echo.
     void keyMasking_data()
     {
         QTest::addColumn<QString>("key");
@@ -198,12 +199,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("echoed key") << apiKey << "Incorrect API key provided: " + apiKey
                                     << "Incorrect API key provided: ***";
+        QTest::newRow("followed by a full stop") << apiKey << "Invalid API key " + apiKey + "."
+                                                 << "Invalid API key ***.";
+        QTest::newRow("between a hyphen and an underscore") << apiKey << "key-" + apiKey + "_rejected"
+                                                            << "key-***_rejected";
+        QTest::newRow("inside a longer word") << "abcdefgh12"
+                                              << "token xabcdefgh12y rejected"
+                                              << "token x***y rejected";
+        QTest::newRow("twice") << apiKey << apiKey + " (" + apiKey + ")"
+                               << "*** (***)";
         QTest::newRow("short key") << "e"
                                    << "Unauthorized"
                                    << "Unauthorized";
-        QTest::newRow("inside a longer word") << "abcdefgh12"
-                                              << "token xabcdefgh12y rejected"
-                                              << "token xabcdefgh12y rejected";
         QTest::newRow("key like the host") << "127.0.0.1"
                                            << "bad key 127.0.0.1"
                                            << "bad key ***";

@@ -1,5 +1,6 @@
 // Runs that end early: failures, cancellation, a new run over a running one, disposal. Real HTTP
 // streams from a local server, a real database file and a real settings box; the clock is fake.
+#include "configuredanswer.h"
 #include "enginetesting.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@ private slots:
 
     void failuresEndInError_data();
     void failuresEndInError();
+    void endlessAnswerStopsAtTheLimit();
     void cancellingMidStreamKeepsTheText();
     void cancellingWhenNotRunningChangesNothing_data();
     void cancellingWhenNotRunningChangesNothing();
@@ -51,6 +53,16 @@ void TestOptimizationInterruptions::failuresEndInError_data()
         << Setup::Ready << test::HttpScript::events({roleEvent, contentEvent("a"), contentEvent("b")}).abort()
         << "Exception: The connection to {host} closed before the response was complete"
         << "ab";
+    QTest::newRow("reset inside a body without length")
+        << Setup::Ready
+        << test::HttpScript()
+               .header("Content-Type", "text/event-stream")
+               .untilClose()
+               .raw(roleEvent + contentEvent("a") + contentEvent("b"))
+               .pause(50)
+               .reset()
+        << "Exception: The connection to {host} was reset before the response was complete"
+        << "ab";
     QTest::newRow("broken chunk frame mid-stream")
         << Setup::Ready
         << test::HttpScript::events({roleEvent, contentEvent("a")}).raw("FFFFFFFFFFFFFFFF\r\n").stall()
@@ -77,6 +89,27 @@ void TestOptimizationInterruptions::failuresEndInError()
     QCOMPARE(notifier.state().errorMessage(), message.replace("{host}", f_->server.url().authority()));
     QCOMPARE(notifier.state().optimizedPrompt(), text);
     QVERIFY(!f_->clock->isTicking());
+    QCOMPARE(f_->historyCount(), 0);
+}
+
+// A server that never stops: the run fails at the answer limit with what came up to it, the
+// connection is closed and nothing is stored.
+void TestOptimizationInterruptions::endlessAnswerStopsAtTheLimit()
+{
+    OptimizationNotifier &notifier = f_->readyNotifier();
+    f_->server.enqueue(test::HttpScript()
+                           .header("Content-Type", "text/event-stream")
+                           .flood(contentEvent("abcdefgh"), qint64(1) << 40));
+    QSignalSpy closed(&f_->server, &test::FakeHttpServer::clientDisconnected);
+
+    f_->optimize(QStringLiteral("p"));
+    QTRY_COMPARE_WITH_TIMEOUT(notifier.state().status(), OptimizationStatus::Error, 120000);
+
+    QCOMPARE(notifier.state().errorMessage(),
+        QStringLiteral("Exception: The answer is longer than 4 MiB of text; the run was stopped"));
+    QCOMPARE(notifier.state().optimizedText().size(), maxAnswerLength);
+    QVERIFY(notifier.state().optimizedText().view().endsWith(u"abcdefghabcdefgh"));
+    QVERIFY(closed.count() > 0 || closed.wait());
     QCOMPARE(f_->historyCount(), 0);
 }
 

@@ -219,6 +219,7 @@ GlassScaffold {
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: postponement.text
                                 color: AppTheme.onSurfaceVariant
                                 font.pixelSize: 12

@@ -28,6 +28,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 480)
         visible: document.status === DocumentText.Error
+        textFormat: Text.PlainText
         text: document.errorMessage !== "" ? document.errorMessage : qsTr("Failed to load content")
         color: AppTheme.onSurfaceVariant
         font.pixelSize: 15

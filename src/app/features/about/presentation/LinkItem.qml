@@ -52,6 +52,7 @@ Item {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: item.label
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
@@ -60,6 +61,7 @@ Item {
         Text {
             objectName: "linkText"
             width: parent.width
+            textFormat: Text.PlainText
             text: item.linkText
             color: AppTheme.primary
             font.pixelSize: 14

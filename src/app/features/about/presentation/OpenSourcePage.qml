@@ -63,6 +63,7 @@ GlassScaffold {
                     width: parent.width
                     visible: SettingsActions.legalNotice !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: SettingsActions.legalNotice
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 12

@@ -63,6 +63,7 @@ Item {
         Text {
             objectName: "appName"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: button.app.name
             color: AppTheme.onSurface
             font.pixelSize: 14

@@ -76,6 +76,7 @@ GlassScaffold {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 48)
             visible: AIAppListNotifier.hasError
+            textFormat: Text.PlainText
             text: "加载失败: " + AIAppListNotifier.errorMessage
             color: AppTheme.error
             font.pixelSize: 14

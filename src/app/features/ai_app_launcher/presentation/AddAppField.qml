@@ -19,6 +19,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: field.label
         color: AppTheme.onSurface
         font.pixelSize: 14
@@ -51,6 +52,7 @@ Column {
         objectName: "fieldError"
         visible: field.errorText !== ""
         leftPadding: 12
+        textFormat: Text.PlainText
         text: field.errorText
         color: AppTheme.error
         font.pixelSize: 12

@@ -65,6 +65,7 @@ Item {
                 spacing: 8
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.config.name
                     color: AppTheme.onSurface
                     font.pixelSize: 16
@@ -81,6 +82,7 @@ Item {
                     Text {
                         id: badgeText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: card.config.isEnabled ? qsTr("Enabled") : qsTr("Disabled")
                         color: parent.tint
                         font.pixelSize: 12
@@ -90,6 +92,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.config.truncatedBaseUrl
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12
@@ -97,6 +100,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.config.modelId
                 color: AppTheme.primary
                 font.pixelSize: 12

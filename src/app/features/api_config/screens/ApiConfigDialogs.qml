@@ -55,6 +55,7 @@ QtObject {
 
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: surface.text
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 15

@@ -233,6 +233,7 @@ GlassScaffold {
                                 }
                                 Text {
                                     objectName: "enabledSubtitle"
+                                    textFormat: Text.PlainText
                                     text: page.enabledFlag ? qsTr("Enabled") : qsTr("Disabled")
                                     color: page.enabledFlag ? AppTheme.primary : AppTheme.error
                                     font.pixelSize: 13
@@ -295,6 +296,7 @@ GlassScaffold {
                                 objectName: "matchedProvider"
                                 visible: controller.matchedProvider >= 0
                                 leftPadding: 4
+                                textFormat: Text.PlainText
                                 text: "✓ 已匹配: " + controller.matchedProviderName
                                 color: AppTheme.primary
                                 font.pixelSize: 12
@@ -380,6 +382,7 @@ GlassScaffold {
                     objectName: "saveError"
                     visible: page.saveError !== ""
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: page.saveError
                     color: AppTheme.error
                     font.pixelSize: 13

@@ -22,6 +22,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         text: field.label
         color: AppTheme.onSurfaceVariant
         font.pixelSize: 13
@@ -74,6 +75,7 @@ ColumnLayout {
         visible: field.errorText !== ""
         Layout.fillWidth: true
         leftPadding: 4
+        textFormat: Text.PlainText
         text: field.errorText
         color: AppTheme.error
         font.pixelSize: 12

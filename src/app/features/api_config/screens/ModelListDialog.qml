@@ -60,6 +60,7 @@ Rectangle {
                 Text {
                     objectName: "modelDialogSubtitle"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: dialog.providerName + " · " + qsTr("%n models", "", dialog.models.length)
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 13
@@ -169,6 +170,7 @@ Rectangle {
                         spacing: 2
                         Text {
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: row.modelData.id
                             color: AppTheme.onSurface
                             font.pixelSize: 14
@@ -178,6 +180,7 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             visible: row.modelData.owner !== ""
+                            textFormat: Text.PlainText
                             text: row.modelData.owner
                             color: AppTheme.withAlpha(AppTheme.onSurfaceVariant, 0.8)
                             font.pixelSize: 12

@@ -33,6 +33,7 @@ Rectangle {
         Text {
             visible: surface.title !== ""
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: surface.title
             color: AppTheme.onSurface
             font.pixelSize: 22

@@ -57,6 +57,7 @@ Item {
         anchors.centerIn: parent
         // Centred on the bar, but never under the side buttons.
         width: Math.min(implicitWidth, bar.width - 2 * Math.max(leadingSlot.width + 8, actionRow.width + 8))
+        textFormat: Text.PlainText
         text: bar.title
         color: AppTheme.onSurface
         font.pixelSize: AppTheme.titleFontSize

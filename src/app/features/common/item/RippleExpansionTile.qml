@@ -110,6 +110,7 @@ Item {
 
                     Text {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: tile.title
                         color: AppTheme.onSurface
                         font.pixelSize: 16
@@ -120,6 +121,7 @@ Item {
                         objectName: "tileSubtitle"
                         width: parent.width
                         visible: tile.subtitle !== ""
+                        textFormat: Text.PlainText
                         text: tile.subtitle
                         color: AppTheme.onSurfaceVariant
                         font.pixelSize: 14

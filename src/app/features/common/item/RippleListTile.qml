@@ -98,6 +98,7 @@ Item {
                 Text {
                     objectName: "tileTitle"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: tile.title
                     color: AppTheme.onSurface
                     font.pixelSize: 16
@@ -108,6 +109,7 @@ Item {
                     objectName: "tileSubtitle"
                     width: parent.width
                     visible: tile.subtitle !== ""
+                    textFormat: Text.PlainText
                     text: tile.subtitle
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 14

@@ -171,6 +171,7 @@ Item {
                 width: row.width - (icon.visible ? icon.width + row.spacing : 0)
                        - (spinner.visible ? spinner.width + row.spacing : 0)
                        - (percent.visible ? percent.implicitWidth + row.spacing : 0)
+                textFormat: Text.PlainText
                 text: toast.request ? toast.request.message : ""
                 color: toast.contentColor
                 font.pixelSize: 16
@@ -187,6 +188,7 @@ Item {
                 objectName: "toastPercent"
                 visible: toast.isProgress
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: Math.floor(toast.progress * 100) + "%"
                 color: toast.contentColor
                 opacity: 0.8
@@ -219,6 +221,7 @@ Item {
                 Text {
                     id: actionLabel
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: toast.request ? toast.request.primaryActionLabel : ""
                     color: toast.contentColor
                     font.pixelSize: 14

@@ -29,6 +29,7 @@ GlassCard {
 
             Text {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: pane.title
                 color: AppTheme.onSurface
                 font.pixelSize: 14
@@ -38,6 +39,7 @@ GlassCard {
             Text {
                 objectName: "paneTimer"
                 visible: pane.stream.status !== OptimizationStatus.Idle
+                textFormat: Text.PlainText
                 text: pane.stream.firstPieceSeconds >= 0
                       ? qsTr("%1s · first %2s").arg(pane.stream.elapsedSeconds.toFixed(1)).arg(pane.stream.firstPieceSeconds.toFixed(1))
                       : pane.stream.elapsedSeconds.toFixed(1) + "s"
@@ -105,6 +107,7 @@ GlassCard {
                 objectName: "paneErrorText"
                 anchors.fill: parent
                 anchors.margins: 12
+                textFormat: Text.PlainText
                 text: pane.stream.errorMessage
                 color: AppTheme.error
                 font.pixelSize: 13

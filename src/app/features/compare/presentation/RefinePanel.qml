@@ -87,6 +87,7 @@ GlassCard {
             objectName: "versionFeedback"
             Layout.fillWidth: true
             visible: text !== ""
+            textFormat: Text.PlainText
             text: panel.selected > 0 && panel.selected < panel.refine.feedbacks.length
                   ? qsTr("Feedback: %1").arg(panel.refine.feedbacks[panel.selected]) : ""
             color: AppTheme.onSurfaceVariant
@@ -138,6 +139,7 @@ GlassCard {
             objectName: "draftError"
             Layout.fillWidth: true
             visible: panel.refine.draft.status === OptimizationStatus.Error
+            textFormat: Text.PlainText
             text: panel.refine.draft.errorMessage
             color: AppTheme.error
             font.pixelSize: 13

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "growingtext.h"
 #include "network/cancellationtoken.h"
 #include "optimizationstatus.h"
 
@@ -18,10 +19,11 @@ namespace quorvel {
 /// @brief One streamed answer with its own status, timer and error: a pane of the compare screen,
 /// or the refinement that is being written.
 ///
-/// Pieces go out through pieceAppended (a StreamingTextModel follows them); `changed` is emitted
+/// Pieces go out through pieceAppended (a StreamingTextModel follows them, reading the text as a
+/// GrowingText); `changed` is emitted
 /// for everything else, so a long answer does not re-evaluate bindings per piece. Destroying the
 /// stream closes its connection.
-class AnswerStream : public QObject {
+class AnswerStream : public QObject, public GrowingText {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a compare or refine controller")
@@ -45,6 +47,10 @@ public:
         return status_ == OptimizationStatus::Loading || status_ == OptimizationStatus::Streaming;
     }
     [[nodiscard]] const QString &text() const { return text_; }
+    [[nodiscard]] QString textSlice(qsizetype from, qsizetype length) const override
+    {
+        return text_.mid(from, length);
+    }
     [[nodiscard]] bool hasText() const { return !text_.isEmpty(); }
     [[nodiscard]] const QString &errorMessage() const { return errorMessage_; }
     [[nodiscard]] double elapsedSeconds() const;

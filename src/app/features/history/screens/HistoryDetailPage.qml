@@ -120,6 +120,7 @@ GlassScaffold {
                     Text {
                         objectName: "detailTime"
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: detail.formattedTime
                         color: AppTheme.onSurfaceVariant
                         font.pixelSize: 13
@@ -135,6 +136,7 @@ GlassScaffold {
                             id: typeLabel
                             objectName: "detailType"
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: detail.type
                             color: AppTheme.primary
                             font.pixelSize: 11
@@ -148,6 +150,7 @@ GlassScaffold {
                     visible: detail.refined
                     width: parent.width
                     topPadding: 8
+                    textFormat: Text.PlainText
                     text: detail.refinedFrom !== ""
                           ? qsTr("Refined from %1 with the feedback: %2").arg(detail.refinedFrom).arg(detail.feedback)
                           : qsTr("Refined with the feedback: %1").arg(detail.feedback)

@@ -83,6 +83,7 @@ Item {
             Text {
                 objectName: "historyTime"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: item.timeText
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12
@@ -101,6 +102,7 @@ Item {
                     id: badgeLabel
                     objectName: "historyBadgeText"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: item.badgeText
                     color: item.badgeColor
                     font.pixelSize: 10

@@ -51,6 +51,7 @@ Item {
 
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: item.title
                 color: item.isSelected ? AppTheme.secondary : AppTheme.onSurface
                 font.pixelSize: 16
@@ -60,6 +61,7 @@ Item {
             Text {
                 width: parent.width
                 visible: item.subtitle !== ""
+                textFormat: Text.PlainText
                 text: item.subtitle
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12

@@ -8,7 +8,9 @@ import Quorvel.Theme
 // paragraph list that only draws the rows on screen (so a piece costs the same at 1 KB as at
 // 1 MB) and glides to the bottom. When the run ends, the whole text moves into the editor with
 // the cursor at the end. Afterwards every edit goes to `edited`, and a finished answer replaces
-// the text only while the user has left it alone for two seconds.
+// the text only while the user has left it alone for two seconds. An answer longer than
+// `editableLength` stays in the paragraph list, read-only: an editor lays out and keeps its whole
+// document, many times the text's own size, and holds up the window while it does.
 Item {
     id: root
 
@@ -19,7 +21,9 @@ Item {
     readonly property alias flickable: flick
     readonly property alias streamView: stream
     readonly property alias userActive: activity.running
-    readonly property bool streaming: _streamShown
+    readonly property bool streaming: _streamShown && stream.following
+    readonly property bool tooLongToEdit: _streamShown && !stream.following
+    readonly property int editableLength: 512 * 1024
     property int _status: OptimizationStatus.Idle
     property bool _programmatic: false
     property bool _streamShown: false
@@ -49,13 +53,32 @@ Item {
         stream.positionViewAtEnd()
     }
 
-    // The run is over: the text so far becomes editable, cursor and view at its end.
+    // The run is over: the text so far becomes editable, cursor and view at its end; a text too
+    // long to edit stays where it is.
     function _handOver() {
         stream.following = false
+        if (OptimizationNotifier.view.optimizedLength > editableLength) {
+            stream.rows.flush()
+            _replace("", false)
+            return
+        }
         _replace(OptimizationNotifier.state.optimizedPrompt, false)
         _streamShown = false
         const later = Qt.callLater
         later(() => flick.contentY = Math.max(0, flick.contentHeight - flick.height))
+    }
+
+    // A finished text: in the editor, or read-only in the list when it is too long to edit.
+    function _showFinished(text, keepSelection) {
+        if (text.length <= editableLength) {
+            _streamShown = false
+            _replace(text, keepSelection)
+            return
+        }
+        stream.following = false
+        stream.rows.reset(text)
+        _streamShown = true
+        _replace("", false)
     }
 
     function _userActivity() {
@@ -73,7 +96,7 @@ Item {
         if (_running(_status))
             _showStream(OptimizationNotifier.state.optimizedPrompt)
         else
-            _replace(OptimizationNotifier.state.optimizedPrompt, false)
+            _showFinished(OptimizationNotifier.state.optimizedPrompt, false)
     }
 
     Connections {
@@ -103,10 +126,12 @@ Item {
 
         function onOptimizedPromptReplaced() {
             const text = OptimizationNotifier.state.optimizedPrompt
-            if (root._streamShown)
+            if (root.streaming)
                 root._showStream(text)
+            else if (root.tooLongToEdit)
+                root._showFinished(text, false)
             else if (root._status === OptimizationStatus.Success && !activity.running && editor.text !== text)
-                root._replace(text, true)
+                root._showFinished(text, true)
         }
     }
 

@@ -135,6 +135,7 @@ Item {
                     objectName: "resultErrorText"
                     anchors.fill: parent
                     anchors.margins: 12
+                    textFormat: Text.PlainText
                     text: panel.run.errorMessage
                     color: AppTheme.error
                     font.pixelSize: 13

@@ -52,6 +52,7 @@ GlassCard {
             Text {
                 objectName: "selectorLabel"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: button.label
                 color: AppTheme.onSurface
                 font.pixelSize: 13

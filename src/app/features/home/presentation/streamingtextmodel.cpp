@@ -1,5 +1,7 @@
 #include "streamingtextmodel.h"
 
+#include "growingtext.h"
+
 namespace quorvel {
 
 namespace {
@@ -24,14 +26,21 @@ StreamingTextModel::StreamingTextModel(QObject *parent)
 
 int StreamingTextModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rowStarts_.size());
 }
 
 QVariant StreamingTextModel::data(const QModelIndex &index, int role) const
 {
-    if (role != LineRole || !index.isValid() || index.row() >= rows_.size())
+    const qsizetype row = index.row();
+    if (role != LineRole || !index.isValid() || row >= rowStarts_.size())
         return {};
-    return rows_.at(index.row());
+    const qsizetype start = rowStarts_[row];
+    const bool last = row + 1 == rowStarts_.size();
+    QString line = slice(start, (last ? shown_ : rowStarts_[row + 1]) - start);
+    // A row that ends at a paragraph's end: the next row starts on a line of its own.
+    if (!last && line.endsWith(u'\n'))
+        line.chop(1);
+    return line;
 }
 
 QHash<int, QByteArray> StreamingTextModel::roleNames() const
@@ -45,6 +54,7 @@ void StreamingTextModel::setSource(QObject *source)
         return;
     disconnect(connection_);
     source_ = source;
+    shared_ = dynamic_cast<const GrowingText *>(source);
     if (source_)
         connection_ = connect(source_, SIGNAL(pieceAppended(QString)), this, SLOT(appendPiece(QString)));
     Q_EMIT sourceChanged();
@@ -58,14 +68,24 @@ void StreamingTextModel::setFollowing(bool following)
     Q_EMIT followingChanged();
 }
 
+QString StreamingTextModel::slice(qsizetype from, qsizetype length) const
+{
+    if (shared_ && source_)
+        return shared_->textSlice(from, length);
+    return own_.mid(from, length);
+}
+
 void StreamingTextModel::reset(const QString &text)
 {
-    pending_.clear();
     timer_.stop();
     beginResetModel();
-    rows_.clear();
-    characters_ = 0;
-    append(text);
+    rowStarts_.clear();
+    breaks_.clear();
+    own_.clear();
+    shown_ = 0;
+    noted_ = 0;
+    note(text);
+    extendRows(false);
     endResetModel();
     frameInFlight_ = false;
     sinceFlush_.start();
@@ -76,13 +96,22 @@ void StreamingTextModel::appendPiece(const QString &piece)
 {
     if (!following_ || piece.isEmpty())
         return;
-    pending_ += piece;
+    note(piece);
     schedule();
+}
+
+void StreamingTextModel::note(QStringView text)
+{
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        breaks_.append(noted_ + at);
+    noted_ += text.size();
+    if (!shared_)
+        own_.append(text);
 }
 
 void StreamingTextModel::schedule()
 {
-    if (timer_.isActive() || pending_.isEmpty())
+    if (timer_.isActive() || noted_ == shown_)
         return;
     if (frameInFlight_) {
         timer_.start(frameWaitLimitMs);
@@ -104,57 +133,54 @@ void StreamingTextModel::frameDrawn()
 void StreamingTextModel::flush()
 {
     timer_.stop();
-    if (pending_.isEmpty())
+    if (noted_ == shown_)
         return;
-    const QString text = std::exchange(pending_, QString());
-    append(text);
+    extendRows(true);
     sinceFlush_.start();
     frameInFlight_ = true;
     Q_EMIT flushed();
 }
 
-void StreamingTextModel::append(QStringView text)
+void StreamingTextModel::addRow(qsizetype start, bool announce)
 {
-    if (text.isEmpty())
-        return;
-    if (rows_.isEmpty()) {
-        beginInsertRows({}, 0, 0);
-        rows_.append(QString());
-        endInsertRows();
-    }
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        appendToLastRow(text.mid(start, end < 0 ? -1 : end - start));
-        if (end < 0)
-            break;
-        ++characters_;
-        const int row = static_cast<int>(rows_.size());
+    const int row = static_cast<int>(rowStarts_.size());
+    if (announce)
         beginInsertRows({}, row, row);
-        rows_.append(QString());
+    rowStarts_.append(start);
+    if (announce)
         endInsertRows();
-        start = end + 1;
-    }
 }
 
-void StreamingTextModel::appendToLastRow(QStringView part)
+void StreamingTextModel::extendRows(bool announce)
 {
-    while (!part.isEmpty()) {
-        const qsizetype room = rowLength_ - rows_.last().size();
-        if (room <= 0) {
-            const int row = static_cast<int>(rows_.size());
-            beginInsertRows({}, row, row);
-            rows_.append(QString());
-            endInsertRows();
-            continue;
+    if (noted_ == shown_)
+        return;
+    const int firstChanged = static_cast<int>(qMax<qsizetype>(0, rowStarts_.size() - 1));
+    if (rowStarts_.isEmpty())
+        addRow(0, announce);
+    // Paragraphs gather in a row up to this length; longer ones are cut at rowLength.
+    const qsizetype gather = qMax(1, rowLength_ / 4);
+    qsizetype next = 0; // index into breaks_
+    while (shown_ < noted_) {
+        const qsizetype rowStart = rowStarts_.last();
+        const qsizetype full = rowStart + qMax(1, rowLength_);
+        const qsizetype lineFeed = next < breaks_.size() ? breaks_[next] : -1;
+        if (lineFeed >= 0 && lineFeed < full) {
+            shown_ = lineFeed + 1;
+            ++next;
+            if (shown_ - rowStart >= gather)
+                addRow(shown_, announce);
+        } else if (full <= noted_) {
+            shown_ = full;
+            addRow(shown_, announce);
+        } else {
+            shown_ = noted_;
         }
-        const QStringView taken = part.left(room);
-        rows_.last().append(taken);
-        characters_ += static_cast<int>(taken.size());
-        const QModelIndex last = index(static_cast<int>(rows_.size()) - 1);
-        Q_EMIT dataChanged(last, last, {LineRole});
-        part = part.mid(taken.size());
     }
+    breaks_.remove(0, next);
+    // The row that was last grew, and so did the rows added meanwhile.
+    if (announce)
+        Q_EMIT dataChanged(index(firstChanged), index(static_cast<int>(rowStarts_.size()) - 1), {LineRole});
 }
 
 } // namespace quorvel

@@ -2,23 +2,30 @@
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvel {
 
-/// @brief A growing answer as rows for a list view: one row per paragraph, very long paragraphs
-/// cut every `rowLength` characters. Pieces are gathered in C++ and reach the rows at most once
-/// per drawn frame and no more often than every `minimumInterval` ms, so a fast stream costs a
+class GrowingText;
+
+/// @brief A growing answer as rows for a list view. A row holds whole paragraphs until it has a
+/// quarter of `rowLength` characters, and is cut at `rowLength` inside a very long one: few rows
+/// however short the paragraphs. Pieces are gathered in C++ and reach the rows at most once per
+/// drawn frame and no more often than every `minimumInterval` ms, so a fast stream costs a
 /// handful of model changes per second however many pieces arrive.
+///
+/// The rows are places in the text, not copies of it: a source that is a GrowingText is read
+/// where the rows lie (the answer then exists once, however long); of any other source the
+/// model keeps the text itself.
 ///
 ///   StreamingTextModel { source: engine; following: true; onFlushed: view.positionViewAtEnd() }
 class StreamingTextModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    /// Any object with a pieceAppended(QString) signal.
+    /// Any object with a pieceAppended(QString) signal; a GrowingText lends its text.
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     /// Pieces are taken only while following.
     Q_PROPERTY(bool following READ following WRITE setFollowing NOTIFY followingChanged)
@@ -40,9 +47,10 @@ public:
     [[nodiscard]] bool following() const { return following_; }
     void setFollowing(bool following);
     /// Characters shown, paragraph breaks included.
-    [[nodiscard]] int characterCount() const { return characters_; }
+    [[nodiscard]] int characterCount() const { return static_cast<int>(shown_); }
 
-    /// Shows `text` alone; pending pieces are dropped.
+    /// Shows `text` alone; pending pieces are dropped. Of a GrowingText source, `text` is its
+    /// whole text so far.
     Q_INVOKABLE void reset(const QString &text);
     /// Shows the pending pieces now.
     Q_INVOKABLE void flush();
@@ -61,19 +69,26 @@ Q_SIGNALS:
     void flushed();
 
 private:
-    void append(QStringView text);
-    void appendToLastRow(QStringView part);
+    /// Notes the line feeds of `text`, which follows the characters noted so far.
+    void note(QStringView text);
+    /// Moves the noted characters into rows; `announce` tells the views row by row.
+    void extendRows(bool announce);
+    void addRow(qsizetype start, bool announce);
+    [[nodiscard]] QString slice(qsizetype from, qsizetype length) const;
     void schedule();
 
     QPointer<QObject> source_;
+    const GrowingText *shared_ = nullptr;
     QMetaObject::Connection connection_;
-    QStringList rows_;
-    QString pending_;
+    QString own_; // the text, for a source that does not lend it
+    QList<qsizetype> rowStarts_;
+    qsizetype shown_ = 0; // characters in rows
+    qsizetype noted_ = 0; // characters received; those past shown_ wait for a flush
+    QList<qsizetype> breaks_; // line feeds past shown_, by place
     QTimer timer_;
     QElapsedTimer sinceFlush_;
     int rowLength_ = 4000;
     int minimumInterval_ = 33;
-    int characters_ = 0;
     bool following_ = false;
     bool frameInFlight_ = false;
 };

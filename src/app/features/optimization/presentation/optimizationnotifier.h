@@ -2,6 +2,7 @@
 
 #include "apiconfigentity.h"
 #include "data/templateentity.h"
+#include "growingtext.h"
 #include "network/cancellationtoken.h"
 #include "optimizationclock.h"
 #include "optimizationstate.h"
@@ -37,7 +38,8 @@ class TemplateRepository;
 /// document. optimizedPromptReplaced says the answer changed in another way (a new run cleared it,
 /// or updateOptimizedPrompt replaced it). At most one run is active; starting one cancels the other
 /// first. While a run is active the clock ticks every 100 ms and refreshes currentDuration.
-class OptimizationNotifier : public QObject {
+/// A view reads the answer's text through GrowingText, without a copy of its own.
+class OptimizationNotifier : public QObject, public GrowingText {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -62,6 +64,10 @@ public:
 
     [[nodiscard]] const OptimizationState &state() const { return state_; }
     [[nodiscard]] OptimizationStateView stateView() const { return OptimizationStateView(state_); }
+    [[nodiscard]] QString textSlice(qsizetype from, qsizetype length) const override
+    {
+        return state_.optimizedText().view().mid(from, length).toString();
+    }
 
     /// Checks prompt and selections, cancels a running run and waits for that, then starts a run;
     /// finishes once the run is started (its end shows in the state).

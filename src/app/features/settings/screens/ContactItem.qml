@@ -57,6 +57,7 @@ Item {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: item.label
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
@@ -66,6 +67,7 @@ Item {
         Text {
             objectName: "contactValue"
             width: parent.width
+            textFormat: Text.PlainText
             text: item.value
             color: AppTheme.onSurface
             font.pixelSize: 14

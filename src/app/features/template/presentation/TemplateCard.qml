@@ -59,6 +59,7 @@ GlassCard {
                     objectName: "templateName"
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
+                    textFormat: Text.PlainText
                     text: card.template.name
                     color: AppTheme.onSurface
                     font.pixelSize: 16
@@ -91,6 +92,7 @@ GlassCard {
                 objectName: "templateDescription"
                 Layout.fillWidth: true
                 visible: card.template.description !== ""
+                textFormat: Text.PlainText
                 text: card.template.description
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 13

@@ -199,6 +199,7 @@ GlassScaffold {
                         objectName: "actionError"
                         Layout.fillWidth: true
                         visible: page.actionError !== ""
+                        textFormat: Text.PlainText
                         text: page.actionError
                         color: AppTheme.error
                         font.pixelSize: 13

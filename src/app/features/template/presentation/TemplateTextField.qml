@@ -27,6 +27,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         visible: field.label !== ""
+        textFormat: Text.PlainText
         text: field.label
         color: AppTheme.onSurface
         font.pixelSize: 14
@@ -103,6 +104,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 12
         visible: field.errorText !== ""
+        textFormat: Text.PlainText
         text: field.errorText
         color: AppTheme.error
         font.pixelSize: 12

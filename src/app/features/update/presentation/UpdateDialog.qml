@@ -61,6 +61,7 @@ Item {
         Text {
             objectName: "updateTitle"
             width: parent.width
+            textFormat: Text.PlainText
             text: qsTr("New Version Available: ") + dialog.versionName
             color: AppTheme.onSurface
             font.pixelSize: 18
@@ -71,6 +72,7 @@ Item {
         Text {
             objectName: "updateMessage"
             width: parent.width
+            textFormat: Text.PlainText
             text: dialog.updateMsg
             color: AppTheme.onSurface
             font.pixelSize: 15
@@ -123,6 +125,7 @@ Item {
         Text {
             id: label
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: button.text
             color: AppTheme.onPrimary
             font.pixelSize: AppTheme.textButtonFontSize
