@@ -4,6 +4,7 @@
 #include "backgroundjob.h"
 #include "backupmerge.h"
 #include "logging/logcategories.h"
+#include "platform/platformservices.h"
 #include "settingsrepository.h"
 #include "tables/tables.h"
 
@@ -17,6 +18,14 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
+
+QString mebibytes(qint64 bytes)
+{
+    QString text = QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text;
+}
 
 const QString userKind = QStringLiteral("userOptimize");
 const QString systemKind = QStringLiteral("systemOptimize");
@@ -95,21 +104,27 @@ QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupS
 }
 
 QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, BackupSelections selections,
-    qint64 now, std::shared_ptr<TransferProgress> progress)
+    qint64 now, qint64 sizeLimit, std::shared_ptr<TransferProgress> progress)
 {
     QCoro::Task<ExportData> build = buildTask(std::move(database), std::move(selections), now, progress);
     ExportData built = co_await build;
 
     // The records are written and released on the pool thread, never on the UI thread.
     auto data = std::make_shared<ExportData>(std::move(built));
-    auto write = [data = std::move(data), progress]() mutable {
+    auto write = [data = std::move(data), sizeLimit, progress]() mutable {
         const auto total
             = static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size());
         ExportData owned = std::move(*data);
         data.reset();
-        return ExportData::writeIndented(std::move(owned),
+        QByteArray text = ExportData::writeIndented(std::move(owned),
             ProgressSpan(
                 progress.get(), TransferPhases::exportRecordsRead, TransferPhases::exportTextWritten, total));
+        // Import reads no more than this; a larger file would be a backup that cannot be restored.
+        if (text.size() > sizeLimit)
+            throw BackupTooLargeError(QStringLiteral("the backup would be %1 MiB, more than the %2 MiB an "
+                                                     "import reads; delete older history first")
+                                          .arg(mebibytes(text.size()), mebibytes(sizeLimit)));
+        return text;
     };
     QFuture<QByteArray> written = runInBackground(std::move(write));
     QByteArray text = co_await written;
@@ -204,11 +219,12 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
 
 } // namespace
 
-DataTransferRepository::DataTransferRepository(
-    std::shared_ptr<AppDatabase> database, std::shared_ptr<SettingsRepository> settings, Clock clock)
+DataTransferRepository::DataTransferRepository(std::shared_ptr<AppDatabase> database,
+    std::shared_ptr<SettingsRepository> settings, Clock clock, qint64 sizeLimit)
     : database_(std::move(database))
     , settings_(std::move(settings))
     , clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    , sizeLimit_(sizeLimit >= 0 ? sizeLimit : FileService::maxReadBytes)
 { }
 
 QCoro::Task<ExportData> DataTransferRepository::buildExportData(
@@ -219,7 +235,7 @@ QCoro::Task<ExportData> DataTransferRepository::buildExportData(
 
 QCoro::Task<QByteArray> DataTransferRepository::exportToJson(std::shared_ptr<TransferProgress> progress) const
 {
-    return exportTask(database_, currentSelections(*settings_), clock_(), std::move(progress));
+    return exportTask(database_, currentSelections(*settings_), clock_(), sizeLimit_, std::move(progress));
 }
 
 QCoro::Task<void> DataTransferRepository::importFromJson(

@@ -24,16 +24,18 @@ class DataTransferRepository {
 public:
     using Clock = std::function<qint64()>;
 
-    /// `clock` gives the export time in milliseconds since the epoch.
+    /// `clock` gives the export time in milliseconds since the epoch. `sizeLimit`: the largest
+    /// backup written, the most an import reads (smaller in tests).
     DataTransferRepository(std::shared_ptr<AppDatabase> database,
-        std::shared_ptr<SettingsRepository> settings, Clock clock = {});
+        std::shared_ptr<SettingsRepository> settings, Clock clock = {}, qint64 sizeLimit = -1);
 
     /// Every API configuration and template in table order, every history record newest first, the
     /// three selections, format version 1, app version "1.0.0" and the current time.
     [[nodiscard]] QCoro::Task<ExportData> buildExportData(
         std::shared_ptr<TransferProgress> progress = {}) const;
 
-    /// The backup file's text (UTF-8, two-space indentation) of buildExportData().
+    /// The backup file's text (UTF-8, two-space indentation) of buildExportData(). Fails with
+    /// BackupTooLargeError, before anything is written, when an import would refuse the text.
     [[nodiscard]] QCoro::Task<QByteArray> exportToJson(std::shared_ptr<TransferProgress> progress = {}) const;
 
     /// Parses `text` and merges it by record id: new ids are added, existing ones overwritten;
@@ -48,6 +50,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<SettingsRepository> settings_;
     Clock clock_;
+    qint64 sizeLimit_;
 };
 
 } // namespace quorvel

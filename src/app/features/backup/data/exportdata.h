@@ -33,6 +33,12 @@ inline constexpr const char *selectedUserTemplateId = "selectedUserTemplateId";
 inline constexpr const char *selectedSystemTemplateId = "selectedSystemTemplateId";
 } // namespace BackupSettingsKeys
 
+/// @brief An export larger than an import may read.
+class BackupTooLargeError : public AppException {
+public:
+    using AppException::AppException;
+};
+
 /// @brief The three remembered selections of a backup: a key maps to an id or to null (no selection);
 /// an absent key leaves that selection alone on import. Keeps the order keys were added in.
 class BackupSelections {
