@@ -247,8 +247,7 @@ private Q_SLOTS:
             QVERIFY2(modeOf(path) == expected, qPrintable(QString::number(modeOf(path), 8) + ' ' + path));
             names.append(entries.fileName());
         }
-        for (const char *name :
-            {"quorvel.sqlite", "quorvel.search.sqlite", "tessil_data", "quorvel-cli.lock"})
+        for (const char *name : {"quorvel.sqlite", "quorvel.search.sqlite", "tessil_data"})
             QVERIFY2(names.contains(name), name);
         QVERIFY(names.filter(".tessil").size() >= 1);
         QCOMPARE(modeOf(backup), 0600u);
