@@ -17,9 +17,10 @@ class SettingsRepository;
 /// @brief Turns the database and the three remembered selections into a backup and merges a
 /// backup back in.
 ///
-/// All database work of one export or one import is a single job on the database worker inside
-/// one transaction; JSON is built, written and parsed on Qt's thread pool, so the UI thread only
-/// coordinates. An import either merges the whole file (records and selections) or changes nothing.
+/// One export or one import is a single job on the database worker inside one transaction, which
+/// writes or parses the JSON text record by record (memory holds the text and one record), so the
+/// UI thread only coordinates. An import either merges the whole file (records and selections) or
+/// changes nothing.
 class DataTransferRepository {
 public:
     using Clock = std::function<qint64()>;
