@@ -100,6 +100,10 @@
 <context>
     <name>ApiConfigCard</name>
     <message>
+        <source>Please enter the API key again</source>
+        <translation>请重新输入 API 密钥</translation>
+    </message>
+    <message>
         <source>Enabled</source>
         <translation>已启用</translation>
     </message>
@@ -121,6 +125,10 @@
 </context>
 <context>
     <name>ApiConfigFormPage</name>
+    <message>
+        <source>Please enter the API key again</source>
+        <translation>请重新输入 API 密钥</translation>
+    </message>
     <message>
         <source>Edit API Config</source>
         <translation>编辑 API 配置</translation>
@@ -1166,6 +1174,13 @@
     <message>
         <source>to</source>
         <translation>与</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigRepository</name>
+    <message>
+        <source>Please enter the API key again</source>
+        <translation>请重新输入 API 密钥</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
-// Backup of 100 000 history records: export (database read, JSON text, file write), import into the
-// same installation (every record overwritten) and into an empty one (every record added). Each phase
-// runs in a child process of its own, so its peak resident memory (VmHWM) is its own; it reports its
-// wall time, that peak and its growth over the resident size before the phase, the UI thread's CPU
-// time and the longest pause of a 5 ms UI timer (how long the window could not repaint).
+// Backup of 100 000 history records (or QUORVEL_BENCH_HISTORIES): export (database read, JSON text, file
+// write), import into the same installation (every record overwritten) and into an empty one (every record
+// added). Each phase runs in a child process of its own, so its peak resident memory (VmHWM) is its own; it
+// reports its wall time, that peak and its growth over the resident size before the phase, the UI thread's
+// CPU time and the longest pause of a 5 ms UI timer (how long the window could not repaint).
 
 #include "appdatabase.h"
 #include "backupfilepicker.h"
@@ -37,7 +37,10 @@ using namespace quorvel;
 
 namespace {
 
-constexpr int recordCount = 100'000;
+// QUORVEL_BENCH_HISTORIES=N measures another size (near the backup size limit, for example).
+const int recordCount = qEnvironmentVariableIsSet("QUORVEL_BENCH_HISTORIES")
+    ? qEnvironmentVariableIntValue("QUORVEL_BENCH_HISTORIES")
+    : 100'000;
 
 // kB of a field of /proc/self/status ("VmHWM", "VmRSS").
 long statusKb(const char *field)

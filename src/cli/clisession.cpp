@@ -4,6 +4,7 @@
 #include "boxproviders.h"
 #include "databaseproviders.h"
 #include "platform/platformproviders.h"
+#include "platform/privatefiles.h"
 #include "settingskeys.h"
 #include "settingsproviders.h"
 
@@ -34,7 +35,7 @@ std::unique_ptr<detail::FileLock> takeCommandLock(const StandardDirectories &dir
     if (!support)
         return nullptr; // the bootstrap reports it
     const QString folder = QDir(*support).filePath(QStringLiteral("tessil_data"));
-    QDir().mkpath(folder);
+    privatefiles::makeFolder(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("quorvel-cli.lock"));
     auto lock = std::make_unique<detail::FileLock>();
     QDeadlineTimer deadline(commandLockWait);

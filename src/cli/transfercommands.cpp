@@ -87,7 +87,7 @@ QCoro::Task<int> exportToFile(Transfer transfer, QString file)
         QCoro::Task<QByteArray> building = transfer.repository->exportToJson();
         QByteArray text = co_await building;
         auto write
-            = [files = transfer.files, file, text = std::move(text)]() { files->writeAll(file, text); };
+            = [files = transfer.files, file, text = std::move(text)]() { files->writePrivate(file, text); };
         QFuture<void> written = runInBackground(std::move(write));
         co_await written;
     } catch (...) {

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace quorvel::testing {
 
 /// What one run of quorvel-cli left behind.
@@ -30,17 +32,26 @@ struct CliRun {
 /// @brief A private data folder for the CLI (QUORVEL_HOME) with its own installation file.
 class CliHome {
 public:
+    /// Where API keys are encrypted with: the installation's key text, or a key file that the
+    /// data folder makes for itself (each folder its own).
+    enum class KeyText { installed, perDataFolder };
+
     /// `hostedServiceHost`: where the seeded, enabled hosted configuration points.
-    explicit CliHome(const QString &hostedServiceHost = QStringLiteral("http://127.0.0.1:9"))
+    explicit CliHome(const QString &hostedServiceHost = QStringLiteral("http://127.0.0.1:9"),
+        KeyText keyText = KeyText::installed)
     {
         QDir().mkpath(home());
         QFile file(dir_.filePath(QStringLiteral("installation.json")));
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write the installation file");
-        file.write(QJsonDocument(QJsonObject {{"aesKeyText", "cli-test-key-text-0123456789"},
-                                     {"hostedService", QJsonObject {{"host", hostedServiceHost}}}})
-                       .toJson());
+        QJsonObject settings {{"hostedService", QJsonObject {{"host", hostedServiceHost}}}};
+        if (keyText == KeyText::installed)
+            settings.insert("aesKeyText", "cli-test-key-text-0123456789");
+        file.write(QJsonDocument(settings).toJson());
     }
+
+    /// The umask the runs start with (the test's own when unset).
+    void setUmask(int mask) { umask_ = mask; }
 
     [[nodiscard]] QString home() const { return dir_.filePath(QStringLiteral("home")); }
     [[nodiscard]] QString path(const QString &name) const { return dir_.filePath(name); }
@@ -64,6 +75,8 @@ public:
         for (const QString &key : extra.keys())
             env.insert(key, extra.value(key));
         process.setProcessEnvironment(env);
+        if (umask_ >= 0)
+            process.setChildProcessModifier([mask = umask_] { ::umask(static_cast<mode_t>(mask)); });
         QSignalSpy finished(&process, &QProcess::finished);
         process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
         if (!process.waitForStarted(10000))
@@ -97,6 +110,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    int umask_ = -1;
 };
 
 /// A content delta as a server-sent event.

@@ -67,6 +67,22 @@ QString databaseFile(const CliHome &home)
     return files.hasNext() ? files.next() : QString();
 }
 
+unsigned modeOf(const QString &path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// Makes a database file read-only by its own header (a write version SQLite does not know), which
+// stops writes for every user, root included.
+void makeReadOnly(const QString &databasePath)
+{
+    QFile file(databasePath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(18));
+    QVERIFY(file.putChar(3));
+}
+
 } // namespace
 
 // Configurations, selections, lists, backups and the application's lock, end to end.
@@ -202,6 +218,56 @@ private Q_SLOTS:
         QCOMPARE(after["baseUrl"], before["baseUrl"]);
         QCOMPARE(after["apiKeySet"].toBool(), true);
         QCOMPARE(target.run({"settings", "--json"}).json()["selectedApiConfigId"].toString(), config);
+    }
+
+    // Other users of the machine read nothing of the data, whatever the umask; a file that an
+    // export replaces keeps the mode it had.
+    void dataFilesArePrivateWhateverTheUmask()
+    {
+        CliHome home;
+        home.setUmask(022);
+        QVERIFY(QDir(home.home()).removeRecursively()); // the commands make the data folder
+        QVERIFY(!addConfig(home, "Private").isEmpty());
+        QCOMPARE(home.run({"list", "history"}).exitCode, 0); // makes the search index
+        const QString backup = home.path("backup.json");
+        QCOMPARE(home.run({"export", backup}).exitCode, 0);
+        const QString shared = home.path("shared.json");
+        writeFile(shared, "{}");
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0644) == 0);
+        QCOMPARE(home.run({"export", shared}).exitCode, 0);
+
+        QCOMPARE(modeOf(home.home()), 0700u);
+        QStringList names;
+        QDirIterator entries(home.home(),
+            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+            QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const unsigned expected = entries.fileInfo().isDir() ? 0700u : 0600u;
+            QVERIFY2(modeOf(path) == expected, qPrintable(QString::number(modeOf(path), 8) + ' ' + path));
+            names.append(entries.fileName());
+        }
+        for (const char *name : {"quorvel.sqlite", "quorvel.search.sqlite", "tessil_data"})
+            QVERIFY2(names.contains(name), name);
+        QVERIFY(names.filter(".tessil").size() >= 1);
+        QCOMPARE(modeOf(backup), 0600u);
+        QCOMPARE(modeOf(shared), 0644u);
+    }
+
+    // The search index is derived: one that cannot be written is set aside, never the import.
+    void importStoresEverythingWhenTheSearchIndexCannotBeWritten()
+    {
+        const CliHome home;
+        QCOMPARE(home.run({"list", "history"}).exitCode, 0); // makes the search index
+        makeReadOnly(QDir(home.home()).filePath("quorvel.search.sqlite"));
+        const QString file = home.path("backup.json");
+        writeFile(file, largeBackup(3));
+
+        const CliRun imported = home.run({"import", file});
+        QCOMPARE(imported.exitCode, 0);
+        QCOMPARE(imported.out, QByteArray());
+        QVERIFY2(imported.err.endsWith("Data imported successfully\n"), imported.err.constData());
+        QCOMPARE(home.run({"list", "history", "--json"}).json().array().size(), 3);
     }
 
     void badBackupChangesNothing_data()

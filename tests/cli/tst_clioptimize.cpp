@@ -113,6 +113,48 @@ private Q_SLOTS:
         QVERIFY(history(home).isEmpty());
     }
 
+    // The search index is derived data: one that cannot be written never costs a run its record.
+    void runIsStoredWhenTheSearchIndexCannotBeWritten()
+    {
+        const CliHome home;
+        const QString configId = addConfig(home, "/v1/chat/completions");
+        QVERIFY(history(home).isEmpty()); // makes the search index
+        // Read-only by its own header (a write version SQLite does not know): for root too.
+        QFile index(QDir(home.home()).filePath("quorvel.search.sqlite"));
+        QVERIFY(index.open(QIODevice::ReadWrite) && index.seek(18) && index.putChar(3));
+        index.close();
+        server_->enqueue(answer({"Kept."}));
+
+        const CliRun run = home.run({"optimize", "--config", configId, "Make this better"});
+
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("Kept.\n"));
+        QVERIFY2(!run.err.contains("not stored"), run.err.constData());
+        const QJsonArray records = history(home);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first()["optimizedPrompt"].toString(), "Kept.");
+    }
+
+    // Keys are encrypted with the data folder's own key file: restored on another machine, a
+    // configuration asks for its key again instead of sending what it cannot read.
+    void backupFromAnotherDataFolderAsksForTheKeyAgain()
+    {
+        const CliHome source(QStringLiteral("http://127.0.0.1:9"), CliHome::KeyText::perDataFolder);
+        const QString configId = addConfig(source, "/v1/chat/completions");
+        const QString backup = source.path("backup.json");
+        QCOMPARE(source.run({"export", backup}).exitCode, 0);
+
+        const CliHome target(QStringLiteral("http://127.0.0.1:9"), CliHome::KeyText::perDataFolder);
+        QCOMPARE(target.run({"import", backup}).exitCode, 0);
+        QVERIFY(QFile::exists(QDir(target.home()).filePath("quorvel.key")));
+
+        const CliRun run = target.run({"optimize", "--config", configId, "Make this better"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("Please enter the API key again"), run.err.constData());
+        QVERIFY(server_->requests().isEmpty());
+        QVERIFY(history(target).isEmpty());
+    }
+
     void interruptCancelsTheRunAndStoresNothing()
     {
 #ifndef Q_OS_UNIX

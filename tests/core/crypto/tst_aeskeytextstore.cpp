@@ -3,6 +3,7 @@
 #include "error/appexception.h"
 #include "fakeplatformservices.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,19 +100,34 @@ private Q_SLOTS:
         QCOMPARE(modeBits(keyFile(dir.path())), 0600u);
     }
 
-    void blankKeyFileIsReplaced()
+    void emptyOrDamagedKeyFileIsKeptAsideAndReplaced_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("blank") << QByteArray(" \n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not text") << QByteArray("\x00\xff\x13garbage", 10);
+    }
+
+    // Keys stored with the old file cannot be read any more; the file is never overwritten unseen.
+    void emptyOrDamagedKeyFileIsKeptAsideAndReplaced()
+    {
+        QFETCH(QByteArray, content);
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.path() + "/support"));
         QFile file(keyFile(dir.path()));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(" \n");
+        file.write(content);
         file.close();
 
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("key file .* was empty or damaged; it was kept as"));
         const QString keyText = AesKeyTextStore(dir.path() + "/support").loadOrCreate();
         QCOMPARE(keyText.size(), 32);
         QVERIFY(AesKeyTextStore(dir.path() + "/support").loadOrCreate() == keyText);
         QCOMPARE(modeBits(keyFile(dir.path())), 0600u);
+        QFile kept(keyFile(dir.path()) + ".set-aside");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
     }
 
     void missingSupportDirectoryFails()

@@ -2,7 +2,9 @@
 
 #include "config/installationsettings.h"
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 #include "platform/platformservices.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +57,21 @@ QString AesKeyTextStore::loadOrCreate() const
     if (!existing.isEmpty())
         return existing;
 
-    if (!QDir().mkpath(directory_))
+    if (!privatefiles::makeFolder(directory_))
         throw AppException(QStringLiteral("Cannot create the key directory: ") + directory_);
+    if (privatefiles::kindOf(filePath()) != privatefiles::PathKind::Missing) {
+        // Keys stored with it cannot be read any more: the file is kept for whoever can repair it,
+        // never silently replaced, and the configurations ask for their keys again.
+        QString error;
+        const QString keptAs = privatefiles::moveAside(filePath(), &error);
+        if (keptAs.isEmpty())
+            throw AppException(QStringLiteral("Cannot move the damaged key file aside: ") + error);
+        qCWarning(lcData).noquote() << "The key file" << filePath() << "was empty or damaged; it was kept as"
+                                    << keptAs << "and a new key was made. API keys stored with the old key "
+                                    << "must be entered again.";
+    }
     const QString generated = generateKeyText();
-    if (publish(generated.toLatin1(), QFile::exists(filePath())))
+    if (publish(generated.toLatin1()))
         return generated;
     // Another process published its key text first: use that one.
     const QString winner = readExisting();
@@ -83,10 +96,15 @@ QString AesKeyTextStore::readExisting() const
     QByteArray content = file.readAll();
     QString text = QString::fromUtf8(content).trimmed();
     OPENSSL_cleanse(content.data(), static_cast<size_t>(content.size()));
+    // Bytes that are not text (a truncated or overwritten file) are no key text anyone wrote.
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter)
+            return {};
+    }
     return text;
 }
 
-bool AesKeyTextStore::publish(const QByteArray &keyText, bool replaceBlank) const
+bool AesKeyTextStore::publish(const QByteArray &keyText) const
 {
     // Written to a private temporary file first and renamed into place, so no reader ever sees
     // a half-written key, and a concurrent first run cannot overwrite a key already in use.
@@ -98,8 +116,6 @@ bool AesKeyTextStore::publish(const QByteArray &keyText, bool replaceBlank) cons
 #ifdef Q_OS_UNIX
     ::fsync(temp.handle());
 #endif
-    if (replaceBlank)
-        QFile::remove(filePath());
     // Renaming keeps the open file's name; without this the renamed key would be auto-removed.
     temp.setAutoRemove(false);
     if (temp.rename(filePath()))

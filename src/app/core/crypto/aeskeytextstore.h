@@ -19,7 +19,8 @@ public:
 
     [[nodiscard]] QString filePath() const;
 
-    /// The stored key text; a missing or blank file is first (re)created with a new random text.
+    /// The stored key text; a missing file is first created with a new random text. An empty or
+    /// damaged file is moved aside (never overwritten) with a line in the log, then replaced.
     /// Throws AppException when the file cannot be read or written.
     [[nodiscard]] QString loadOrCreate() const;
 
@@ -28,7 +29,7 @@ public:
 
 private:
     [[nodiscard]] QString readExisting() const;
-    [[nodiscard]] bool publish(const QByteArray &keyText, bool replaceBlank) const;
+    [[nodiscard]] bool publish(const QByteArray &keyText) const;
 
     QString directory_;
 };

@@ -55,6 +55,9 @@ public:
     /// Creates or replaces a regular file with all of `bytes` or, on failure, leaves the old one
     /// and no temporary file. Refuses to replace anything but a regular file (a device, a folder).
     virtual void writeAll(const QString &path, const QByteArray &bytes) = 0;
+    /// writeAll() for a file only its owner may read (a backup): created owner-only whatever the
+    /// umask; a file it replaces keeps its mode.
+    virtual void writePrivate(const QString &path, const QByteArray &bytes) { writeAll(path, bytes); }
 };
 
 /// @brief The system's "reduce motion" accessibility setting.

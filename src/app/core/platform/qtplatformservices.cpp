@@ -130,6 +130,16 @@ QByteArray QtFileService::readAll(const QString &path) const
 
 void QtFileService::writeAll(const QString &path, const QByteArray &bytes)
 {
+    write(path, bytes, false);
+}
+
+void QtFileService::writePrivate(const QString &path, const QByteArray &bytes)
+{
+    write(path, bytes, true);
+}
+
+void QtFileService::write(const QString &path, const QByteArray &bytes, bool ownerOnly)
+{
     // Renaming over a device or a folder would replace it with a plain file.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
@@ -139,6 +149,9 @@ void QtFileService::writeAll(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw fileError("write", path, file.errorString());
+    // A replaced file keeps its mode (QSaveFile copies it); a new one gets the umask's unless private.
+    if (ownerOnly && !target.exists())
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         // QSaveFile may not carry the system's reason ("Unknown error"); errno does.

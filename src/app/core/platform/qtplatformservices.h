@@ -45,8 +45,11 @@ public:
     { }
     [[nodiscard]] QByteArray readAll(const QString &path) const override;
     void writeAll(const QString &path, const QByteArray &bytes) override;
+    void writePrivate(const QString &path, const QByteArray &bytes) override;
 
 private:
+    void write(const QString &path, const QByteArray &bytes, bool ownerOnly);
+
     qint64 readLimit_;
 };
 

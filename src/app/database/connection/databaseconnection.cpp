@@ -2,6 +2,7 @@
 
 #include "error/appexception.h"
 #include "platform/platformservices.h"
+#include "platform/privatefiles.h"
 #include "schemamigration.h"
 #include "search/historysearchindex.h"
 
@@ -59,10 +60,15 @@ std::unique_ptr<SQLite::Database> openFile(const QString &path, bool exclusive)
 
 } // namespace
 
-TransactionScope::TransactionScope(SQLite::Database &db)
+void DatabaseConnection::JobEnd::finish() const noexcept
+{
+    historysearch::followWrites(db_);
+}
+
+TransactionScope::TransactionScope(SQLite::Database &db, Lock lock)
     : db_(db)
 {
-    db_.exec("BEGIN IMMEDIATE");
+    db_.exec(lock == Lock::immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 TransactionScope::~TransactionScope()
@@ -123,7 +129,11 @@ SQLite::Database &DatabaseConnection::openedDatabase()
     const QString path = filePath();
     if (path.isEmpty())
         throw AppException(QStringLiteral("No documents directory for the database file"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    privatefiles::makeFolder(QFileInfo(path).absolutePath());
+    // SQLite gives its journal and shared-memory files the database file's mode, so an owner-only
+    // file keeps every one of them private whatever the umask. When it cannot be made, SQLite's
+    // own attempt below says why.
+    privatefiles::createFile(path);
 
     try {
         try {

@@ -44,9 +44,12 @@ private:
 };
 
 /// @brief One BEGIN IMMEDIATE … COMMIT on a connection; rolls back when left without commit().
+/// `deferred`: BEGIN … COMMIT, which write-locks only the files it writes (BEGIN IMMEDIATE
+/// write-locks every attached file).
 class TransactionScope {
 public:
-    explicit TransactionScope(SQLite::Database &db);
+    enum class Lock { immediate, deferred };
+    explicit TransactionScope(SQLite::Database &db, Lock lock = Lock::immediate);
     ~TransactionScope();
     TransactionScope(const TransactionScope &) = delete;
     TransactionScope &operator=(const TransactionScope &) = delete;
@@ -88,10 +91,14 @@ public:
             const ThreadClockScope clockScope(&clock_);
             try {
                 SQLite::Database &db = openedDatabase();
-                if constexpr (std::is_void_v<Result>)
+                const JobEnd end(db);
+                if constexpr (std::is_void_v<Result>) {
                     fn(db);
-                else
-                    promise->addResult(fn(db));
+                } else {
+                    Result result = fn(db);
+                    end.finish(); // whoever awaits the result finds the search index in step
+                    promise->addResult(std::move(result));
+                }
             } catch (...) {
                 promise->setException(std::current_exception());
             }
@@ -130,6 +137,22 @@ private:
     };
 
     template <class Job> static QRunnable *makeJob(Job job) { return new Runnable<Job>(std::move(job)); }
+
+    // Brings what is derived from the history (its search index) up to date with the job's writes,
+    // whether the job ended normally or threw; never throws.
+    class JobEnd {
+    public:
+        explicit JobEnd(SQLite::Database &db)
+            : db_(db)
+        { }
+        ~JobEnd() { finish(); }
+        JobEnd(const JobEnd &) = delete;
+        JobEnd &operator=(const JobEnd &) = delete;
+        void finish() const noexcept;
+
+    private:
+        SQLite::Database &db_;
+    };
 
     void post(QRunnable *job);
     // Worker thread only.

@@ -1,13 +1,14 @@
 #include "search/historysearchindex.h"
 
+#include "search/historyindexfile.h"
+
 #include "appdatabase.h"
 #include "connection/databaseconnection.h"
 #include "error/appexception.h"
+#include "logging/logcategories.h"
 #include "tables/sqlrows.h"
 
-#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -25,7 +26,6 @@ namespace {
 
 // Bumped whenever the layout of the index file changes: an older file is then rebuilt.
 constexpr const char *formatVersion = "5";
-constexpr const char *schemaName = "history_search";
 constexpr const char *pairsFunction = "history_search_pairs_of";
 constexpr const char *latinFunction = "history_search_latin_of";
 // Records up to this row id are in the text indexes; the others are found by scanning them.
@@ -62,99 +62,6 @@ void textFunctionImpl(sqlite3_context *context, int, sqlite3_value **values)
     }
     const QString text = transform(QStringView(data, bytes / 2));
     sqlite3_result_text16(context, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-}
-
-QString mainPath(SQLite::Database &db)
-{
-    const char *file = sqlite3_db_filename(db.getHandle(), "main");
-    return file && *file ? QString::fromUtf8(file) : QString();
-}
-
-bool isAttached(SQLite::Database &db)
-{
-    SQLite::Statement list(db, "PRAGMA database_list");
-    while (list.executeStep()) {
-        if (list.getColumn(1).getString() == schemaName)
-            return true;
-    }
-    return false;
-}
-
-void attach(SQLite::Database &db, const QString &path)
-{
-    SQLite::Statement statement(db, std::string("ATTACH DATABASE ? AS ") + schemaName);
-    statement.bind(1, path.toStdString());
-    statement.exec();
-}
-
-void dropTextTriggers(SQLite::Database &db)
-{
-    db.exec("DROP TRIGGER IF EXISTS temp.history_search_insert;"
-            "DROP TRIGGER IF EXISTS temp.history_search_delete;"
-            "DROP TRIGGER IF EXISTS temp.history_search_update;");
-}
-
-void dropTriggers(SQLite::Database &db)
-{
-    dropTextTriggers(db);
-    db.exec("DROP TRIGGER IF EXISTS temp.history_order_insert;"
-            "DROP TRIGGER IF EXISTS temp.history_order_delete;"
-            "DROP TRIGGER IF EXISTS temp.history_order_update;");
-}
-
-void detach(SQLite::Database &db)
-{
-    dropTriggers(db);
-    if (isAttached(db))
-        db.exec(std::string("DETACH DATABASE ") + schemaName);
-}
-
-// Temporary triggers may write to an attached file; they live as long as the connection and are
-// never stored, so the database file stays as older builds know it.
-void installOrderTriggers(SQLite::Database &db)
-{
-    db.exec(R"(
-CREATE TEMP TRIGGER IF NOT EXISTS history_order_insert AFTER INSERT ON main.optimization_histories BEGIN
-  INSERT INTO history_search_order(id, timestamp) VALUES (new.rowid, new.timestamp);
-END;
-CREATE TEMP TRIGGER IF NOT EXISTS history_order_delete AFTER DELETE ON main.optimization_histories BEGIN
-  DELETE FROM history_search_order WHERE id = old.rowid;
-END;
-CREATE TEMP TRIGGER IF NOT EXISTS history_order_update AFTER UPDATE OF timestamp ON main.optimization_histories BEGIN
-  UPDATE history_search_order SET timestamp = new.timestamp WHERE id = old.rowid;
-END;)");
-}
-
-// Only records already in the text indexes are followed; the build takes the rest.
-void installTextTriggers(SQLite::Database &db)
-{
-    db.exec(R"(
-CREATE TEMP TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON main.optimization_histories
-WHEN new.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
-  INSERT INTO history_search_tri(rowid, original, optimized)
-    VALUES (new.rowid, history_search_latin_of(new.original_prompt), history_search_latin_of(new.optimized_prompt));
-  INSERT INTO history_search_pairs(rowid, original, optimized)
-    VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
-END;
-CREATE TEMP TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON main.optimization_histories
-WHEN old.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
-  INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
-    VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
-  INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
-    VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
-END;
-CREATE TEMP TRIGGER IF NOT EXISTS history_search_update
-AFTER UPDATE OF original_prompt, optimized_prompt ON main.optimization_histories
-WHEN old.rowid <= (SELECT CAST(value AS INTEGER) FROM history_search_meta WHERE key = 'indexed_up_to') BEGIN
-  INSERT INTO history_search_tri(history_search_tri, rowid, original, optimized)
-    VALUES ('delete', old.rowid, history_search_latin_of(old.original_prompt), history_search_latin_of(old.optimized_prompt));
-  INSERT INTO history_search_pairs(history_search_pairs, rowid, original, optimized)
-    VALUES ('delete', old.rowid, history_search_pairs_of(old.original_prompt), history_search_pairs_of(old.optimized_prompt));
-  INSERT INTO history_search_tri(rowid, original, optimized)
-    VALUES (new.rowid, history_search_latin_of(new.original_prompt), history_search_latin_of(new.optimized_prompt));
-  INSERT INTO history_search_pairs(rowid, original, optimized)
-    VALUES (new.rowid, history_search_pairs_of(new.original_prompt), history_search_pairs_of(new.optimized_prompt));
-END;)");
 }
 
 bool formatMatches(SQLite::Database &db)
@@ -214,18 +121,10 @@ bool textMatchesHistory(SQLite::Database &db)
         == indexed;
 }
 
-bool triggersInstalled(SQLite::Database &db, const char *pattern)
-{
-    SQLite::Statement count(
-        db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\'");
-    count.bind(1, pattern);
-    count.executeStep();
-    return count.getColumn(0).getInt() == 3;
-}
-
+// The index is in step with the history and follows its writes.
 bool orderReady(SQLite::Database &db)
 {
-    return triggersInstalled(db, "history\\_order\\_%");
+    return indexfile::isFollowing(db);
 }
 
 void registerFunctions(SQLite::Database &db)
@@ -448,20 +347,13 @@ std::optional<QList<qint64>> indexedSearch(
 }
 
 // A new index file holding the order of the history and empty text indexes, which indexSlice()
-// fills a slice at a time (for a long history that takes long).
+// fills a slice at a time (for a long history that takes long). Leaves it attached.
 void createFile(SQLite::Database &db)
 {
     registerFunctions(db);
-    detach(db);
-    const QString path = indexPathFor(mainPath(db));
-    if (path.isEmpty())
-        throw AppException(QStringLiteral("The history search index needs a database file"));
-    for (const QString &suffix :
-        {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-    attach(db, path);
-    try {
-        db.exec(R"(
+    indexfile::stopFollowing(db);
+    indexfile::attachNew(db); // the caller's scope detaches it
+    db.exec(R"(
 PRAGMA history_search.journal_mode = WAL;
 PRAGMA history_search.synchronous = NORMAL;
 CREATE TABLE history_search.history_search_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -470,31 +362,26 @@ CREATE VIRTUAL TABLE history_search.history_search_tri
   USING fts5(original, optimized, content = '', tokenize = 'trigram');
 CREATE VIRTUAL TABLE history_search.history_search_pairs
   USING fts5(original, optimized, content = '', prefix = '1', detail = none);)");
-        TransactionScope transaction(db);
-        // The index is made after the rows, which is faster than keeping it while they arrive.
-        db.exec(R"(
+    TransactionScope transaction(db, TransactionScope::Lock::deferred);
+    // The index is made after the rows, which is faster than keeping it while they arrive.
+    db.exec(R"(
 INSERT INTO history_search.history_search_order(id, timestamp)
   SELECT rowid, timestamp FROM main.optimization_histories;
 CREATE INDEX history_search.history_search_order_newest
   ON history_search_order(timestamp DESC, id);)");
-        SQLite::Statement meta(
-            db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
-        meta.bind(1, formatVersion);
-        meta.exec();
-        setIndexedUpTo(db, 0);
-        installOrderTriggers(db);
-        installTextTriggers(db);
-        transaction.commit();
-    } catch (...) {
-        detach(db);
-        throw;
-    }
+    SQLite::Statement meta(
+        db, "INSERT INTO history_search.history_search_meta (key, value) VALUES ('format', ?)");
+    meta.bind(1, formatVersion);
+    meta.exec();
+    setIndexedUpTo(db, 0);
+    indexfile::follow(db);
+    transaction.commit();
 }
 
 // Adds up to `records` more records to the text indexes, in row id order; true when every record is in.
 bool indexSlice(SQLite::Database &db, qint64 records)
 {
-    TransactionScope transaction(db);
+    TransactionScope transaction(db, TransactionScope::Lock::deferred);
     const qint64 from = indexedUpTo(db);
     if (from == everyRecord)
         return true;
@@ -522,15 +409,35 @@ bool indexSlice(SQLite::Database &db, qint64 records)
     return upTo == everyRecord;
 }
 
-bool ensureOrder(SQLite::Database &db) noexcept
+// Attaches an index in step with the history (within the caller's scope), making one when there
+// is none; false when none can be used, and the history answers by itself.
+bool useIndex(SQLite::Database &db) noexcept
 {
     try {
-        if (!orderReady(db))
-            createFile(db);
+        if (orderReady(db) && indexfile::attachExisting(db))
+            return true;
+        createFile(db);
         return true;
     } catch (const std::exception &e) {
-        qDebug() << "History order not kept:" << e.what();
+        qCDebug(lcData) << "History search index not used:" << e.what();
+        indexfile::setAside(db, QString::fromUtf8(e.what()));
         return false;
+    }
+}
+
+// Runs `change` on the existing index in a transaction of its own; an index that cannot take it
+// is set aside (and made again when next needed), never the caller's work.
+template <class Change> void changeIndex(SQLite::Database &db, Change change) noexcept
+{
+    try {
+        const indexfile::Scope scope(db);
+        if (!indexfile::attachExisting(db))
+            throw AppException(QStringLiteral("the file is gone"));
+        TransactionScope transaction(db, TransactionScope::Lock::deferred);
+        change();
+        transaction.commit();
+    } catch (const std::exception &e) {
+        indexfile::setAside(db, QString::fromUtf8(e.what()));
     }
 }
 
@@ -540,7 +447,8 @@ std::optional<QList<qint64>> matchingIds(
     const QStringList terms = termsOf(text);
     if (terms.isEmpty())
         return newestIds(db, -1, cancelled);
-    if (!ensureOrder(db)) {
+    const indexfile::Scope scope(db);
+    if (!useIndex(db)) {
         SqlValues bindings;
         const QString where = whereClause(likeConditions(terms, bindings));
         return selectIds(db, where + newestFirst, bindings, cancelled);
@@ -626,89 +534,104 @@ void open(SQLite::Database &db) noexcept
 {
     try {
         registerFunctions(db);
-        const QString path = indexPathFor(mainPath(db));
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            return;
-        attach(db, path);
-        if (!orderMatchesHistory(db)) {
-            detach(db);
-            return;
-        }
-        installOrderTriggers(db);
+        const indexfile::Scope scope(db);
+        if (!indexfile::attachExisting(db) || !orderMatchesHistory(db))
+            return; // made when first needed
         if (!textMatchesHistory(db)) {
             // Written meanwhile without the index: the text indexes start again.
-            TransactionScope transaction(db);
+            TransactionScope transaction(db, TransactionScope::Lock::deferred);
             db.exec("INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
                     "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES "
                     "('delete-all');");
             setIndexedUpTo(db, 0);
             transaction.commit();
         }
-        installTextTriggers(db);
+        indexfile::follow(db);
     } catch (const std::exception &e) {
-        qDebug() << "History search index not used:" << e.what();
-        try {
-            detach(db);
-        } catch (...) { }
+        indexfile::setAside(db, QString::fromUtf8(e.what()));
     }
+}
+
+void followWrites(SQLite::Database &db) noexcept
+{
+    try {
+        // Inside a transaction the writes may still be rolled back; the job that commits follows.
+        if (!sqlite3_get_autocommit(db.getHandle()) || !orderReady(db) || !indexfile::hasNotedWrites(db))
+            return;
+    } catch (const std::exception &e) {
+        qCWarning(lcData) << "History writes not followed:" << e.what();
+        return;
+    }
+    // The write itself is stored; only the index, which is made again, may fall behind.
+    changeIndex(db, [&db] { indexfile::applyNotedWrites(db, indexedUpTo(db)); });
 }
 
 bool isReady(SQLite::Database &db)
 {
-    return triggersInstalled(db, "history\\_search\\_%") && indexedUpTo(db) == everyRecord;
+    const indexfile::Scope scope(db);
+    return orderReady(db) && indexfile::attachExisting(db) && indexedUpTo(db) == everyRecord;
 }
 
 void ensureReady(SQLite::Database &db)
 {
-    if (!orderReady(db))
+    const indexfile::Scope scope(db);
+    if (!orderReady(db) || !indexfile::attachExisting(db))
         createFile(db);
     while (!indexSlice(db, 50'000)) { }
 }
 
 void rebuild(SQLite::Database &db)
 {
+    const indexfile::Scope scope(db);
     createFile(db);
     ensureReady(db);
 }
 
 bool indexSome(SQLite::Database &db, qint64 records)
 {
-    if (!ensureOrder(db))
+    const indexfile::Scope scope(db);
+    if (!useIndex(db))
         return true; // searches scan the history instead
     return indexSlice(db, records);
 }
 
 void deleteAllHistories(SQLite::Database &db)
 {
-    if (!orderReady(db)) {
+    const bool following = orderReady(db);
+    // Not noted record by record, which takes seconds for a long history: the index is emptied at once.
+    indexfile::stopFollowing(db);
+    try {
         db.exec("DELETE FROM main.optimization_histories");
-        return;
+    } catch (...) {
+        if (following)
+            indexfile::follow(db);
+        throw;
     }
-    TransactionScope transaction(db);
-    dropTriggers(db);
-    db.exec("DELETE FROM main.optimization_histories;"
+    if (!following)
+        return;
+    changeIndex(db, [&db] {
+        db.exec(
             "DELETE FROM history_search.history_search_order;"
             "INSERT INTO history_search.history_search_tri(history_search_tri) VALUES ('delete-all');"
             "INSERT INTO history_search.history_search_pairs(history_search_pairs) VALUES ('delete-all');");
-    setIndexedUpTo(db, everyRecord); // nothing left to index
-    installOrderTriggers(db);
-    installTextTriggers(db);
-    transaction.commit();
+        setIndexedUpTo(db, everyRecord); // nothing left to index
+        indexfile::follow(db);
+    });
 }
 
 std::optional<QList<qint64>> newestIds(
     SQLite::Database &db, qsizetype limit, const std::function<bool()> &cancelled)
 {
     const QString tail = QString(newestFirst) + QStringLiteral(" LIMIT ?");
-    if (ensureOrder(db)) {
+    const indexfile::Scope scope(db);
+    if (useIndex(db)) {
         try {
             return selectIds(db, tail, {qint64(limit)}, cancelled, orderTable);
         } catch (const SQLite::Exception &e) {
             if (!isDamage(e))
                 throw;
             // The file broke under us: the history answers by itself until the file is made again.
-            qDebug() << "History order not used:" << e.what();
-            detach(db);
+            indexfile::setAside(db, QString::fromUtf8(e.what()));
         }
     }
     return selectIds(db, tail, {qint64(limit)}, cancelled);
@@ -775,7 +698,7 @@ QFuture<bool> HistorySearchDao::indexSome() const
             return historysearch::indexSome(db);
         } catch (const std::exception &e) {
             // Searches then scan what is not indexed.
-            qDebug() << "History search index not built:" << e.what();
+            qCWarning(lcData) << "History search index not built:" << e.what();
             return true;
         }
     });

@@ -27,18 +27,21 @@ class AppDatabase;
 /// without reading every record; and two FTS5 indexes without content: trigrams of the text without its CJK
 /// characters, for terms of three characters or more without CJK; and one token per CJK character pair (or
 /// word elsewhere), for CJK terms (longer ones are checked against the candidate records) and short words.
-/// The connection's own temporary triggers keep all three in step with every insert, update and delete of the
-/// history, whoever issues it (optimization, list, import). A missing, stale or damaged file is rebuilt from
-/// the history. Every function here runs on the database worker.
+/// The connection notes every insert, update and delete of the history, whoever issues it (optimization,
+/// list, import), and carries them into the file after the job (historyindexfile.h). A missing, stale or
+/// damaged file is rebuilt from the history. Every function here runs on the database worker.
 namespace historysearch {
 
 /// The index file of the database file at `databasePath`.
 [[nodiscard]] QString indexPathFor(const QString &databasePath);
 
-/// Attaches an existing index that matches the history and starts keeping it in step; anything
+/// Starts following the history's writes when an existing index matches the history; anything
 /// else is made when first needed. Never throws: the database opens whatever the index's state.
 void open(SQLite::Database &db) noexcept;
-/// Whether the index is attached, kept in step and holds every record.
+/// Carries the writes of the history since the last call into the index, after each job of the
+/// connection. Never throws: an index that cannot take them is set aside, never the write.
+void followWrites(SQLite::Database &db) noexcept;
+/// Whether the index is kept in step and holds every record.
 [[nodiscard]] bool isReady(SQLite::Database &db);
 /// Row ids of the newest `limit` records (all when negative), newest first, equal times in the
 /// order they were written. Read from the order kept in the index file (made at once when

@@ -9,6 +9,7 @@
 #include "filelock.h"
 #include "logging/logcategories.h"
 #include "platform/platformproviders.h"
+#include "platform/privatefiles.h"
 #include "seed/databaseseeder.h"
 #include "settingskeys.h"
 
@@ -117,7 +118,7 @@ QCoro::Task<std::shared_ptr<Box>> openSettingsBox(
     QFuture<bool> prepared = QtConcurrent::run([boxDirectory, cleanUp] {
         if (cleanUp)
             removeStaleLockFiles(boxDirectory);
-        return QDir().mkpath(boxDirectory);
+        return privatefiles::makeFolder(boxDirectory);
     });
     return prepareAndOpen(store, std::move(boxDirectory), std::move(name), std::move(prepared));
 }

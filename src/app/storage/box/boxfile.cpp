@@ -1,6 +1,7 @@
 #include "boxfile.h"
 
 #include "boxframe.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ std::shared_ptr<OpenOutcome> BoxFile::open(const QString &directory, const QStri
 {
     auto outcome = std::make_shared<OpenOutcome>();
     try {
-        if (!QDir().mkpath(directory))
+        if (!privatefiles::makeFolder(directory))
             throw BoxError(QStringLiteral("Could not create the box directory %1.").arg(directory));
         std::shared_ptr<BoxFile> file(new BoxFile(BoxPaths::of(directory, name)));
         const BoxPaths &paths = file->paths_;
@@ -148,6 +149,8 @@ void BoxFile::openLog()
 {
     writer_.setFileName(paths_.log);
     reader_.setFileName(paths_.log);
+    // Owner-only whatever the umask; when it cannot be made, the open below says why.
+    privatefiles::createFile(paths_.log);
     // ReadWrite creates a missing log without truncating an existing one.
     if (!writer_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw BoxError(QStringLiteral("Could not open %1: %2").arg(paths_.log, writer_.errorString()));
@@ -297,8 +300,11 @@ QString BoxFile::writeCompactionFile(std::unordered_map<BoxKey, FrameRef, BoxKey
         [](const auto &a, const auto &b) { return a.second.offset < b.second.offset; });
 
     QFile target(paths_.compaction);
+    privatefiles::createFile(paths_.compaction);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return QStringLiteral("Could not compact box: %1").arg(target.errorString());
+    // The compacted file replaces the log and keeps its mode.
+    target.setPermissions(writer_.permissions());
 
     QByteArray out;
     out.reserve(kCompactionBuffer);

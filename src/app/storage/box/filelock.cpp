@@ -118,7 +118,7 @@ bool FileLock::acquire(const QString &path, QString *error, bool *held)
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         *error = QStringLiteral("Could not open lock file %1: %2")

@@ -238,18 +238,23 @@ void TestApiConfigRepository::keyTextDecidesWhoCanDecrypt()
     const ApiConfigRepository sameKeyText = repositoryWith(testKeyText);
     const ApiConfigRepository otherKey = repositoryWith(otherKeyText);
 
-    int cipherErrors = 0;
     for (int i = 0; i < ids.size(); ++i) {
         const QString plain = QStringLiteral("sk-test-key-%1").arg(i);
         QVERIFY(awaitTask(sameKeyText.getDecryptedApiKey(ids[i])) == plain);
+        // Never a wrong key sent to the server (a wrong key passes the padding check now and then).
         try {
-            QVERIFY(awaitTask(otherKey.getDecryptedApiKey(ids[i])) != plain);
-        } catch (const CipherError &) {
-            ++cipherErrors;
+            (void)awaitTask(otherKey.getDecryptedApiKey(ids[i]));
+            QFAIL("a key encrypted with another key text was read");
+        } catch (const ApiKeyNeededError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Please enter the API key again"));
         }
     }
-    // A wrong key passes the padding check now and then; it never gives the key back.
-    QVERIFY(cipherErrors > 0);
+    // The list and the form say which configurations need their key again.
+    for (const ApiConfigEntity &entity : awaitTask(otherKey.getAll()))
+        QVERIFY2(entity.needsApiKey(), qPrintable(entity.id()));
+    for (const ApiConfigEntity &entity : awaitTask(sameKeyText.getAll()))
+        QVERIFY2(!entity.needsApiKey(), qPrintable(entity.id()));
+    QVERIFY(awaitTask(otherKey.getById(ids.constFirst()))->needsApiKey());
 }
 
 void TestApiConfigRepository::failuresPassThroughUnchanged()
@@ -261,7 +266,8 @@ void TestApiConfigRepository::failuresPassThroughUnchanged()
 
     db_->run(
         [](SQLite::Database &sql) { sql.exec("UPDATE api_configs SET api_key = 'not Base64 at all!'"); });
-    QVERIFY_THROWS_EXCEPTION(CipherError, (void)awaitTask(useCases.getDecryptedApiKey(QStringLiteral("a"))));
+    QVERIFY_THROWS_EXCEPTION(
+        ApiKeyNeededError, (void)awaitTask(useCases.getDecryptedApiKey(QStringLiteral("a"))));
 
     db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, (void)awaitTask(useCases.getAll()));

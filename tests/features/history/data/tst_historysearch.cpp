@@ -2,7 +2,10 @@
 #include "databasetesting.h"
 #include "search/historysearchindex.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
 
@@ -88,6 +91,9 @@ private slots:
     void longAnswerComesPageFirst();
     void listOrderFollowsEveryChange_data();
     void listOrderFollowsEveryChange();
+    void indexPathThatIsNoFileIsSetAsideNeverWrittenThrough_data();
+    void indexPathThatIsNoFileIsSetAsideNeverWrittenThrough();
+    void indexThatCannotBeWrittenNeverStopsAWrite();
 
 private:
     void reopen();
@@ -404,6 +410,84 @@ void TestHistorySearch::listOrderFollowsEveryChange()
         expected);
     reopen();
     QCOMPARE(newest(-1), expected);
+}
+
+// The index is derived data beside the database: whatever stands at its name that is not a file of
+// its own (a link to another data folder's index, a folder) is moved aside, never opened.
+void TestHistorySearch::indexPathThatIsNoFileIsSetAsideNeverWrittenThrough_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link to another data folder's index") << true;
+    QTest::newRow("a folder") << false;
+}
+
+void TestHistorySearch::indexPathThatIsNoFileIsSetAsideNeverWrittenThrough()
+{
+    QFETCH(bool, link);
+    index(*db_, -1);
+    db_->database.reset();
+    // A copy of this very index, so that it would match the history and be written.
+    const QTemporaryDir other;
+    const QString otherIndex = other.filePath(QStringLiteral("quorvel.search.sqlite"));
+    QVERIFY(QFile::rename(indexPath(), otherIndex));
+    QFile otherFile(otherIndex);
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    const QByteArray otherBytes = otherFile.readAll();
+    otherFile.close();
+    const QString aside = indexPath() + QStringLiteral(".set-aside");
+    if (link) {
+        QVERIFY(QFile::link(otherIndex, indexPath()));
+    } else {
+        QVERIFY(QDir().mkpath(indexPath()));
+        QFile kept(indexPath() + QStringLiteral("/kept.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+    }
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("was not a regular file; it was moved to")));
+    reopen();
+    insert(*db_, row("new", QStringLiteral("新的文案"), QStringLiteral("fresh words"), 9));
+    await(db_->database->historyDao().deleteHistory(QStringLiteral("tr")));
+    QCOMPARE(search(*db_, QStringLiteral("文案")), (QStringList {"new", "zh"}));
+    QCOMPARE(search(*db_, QStringLiteral("English")), QStringList {});
+
+    const QFileInfo made(indexPath());
+    QVERIFY(made.isFile() && !made.isSymLink());
+    QCOMPARE(QFileInfo(aside).isSymLink(), link);
+    if (!link)
+        QVERIFY(QFile::exists(aside + QStringLiteral("/kept.txt")));
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    QVERIFY(otherFile.readAll() == otherBytes);
+    for (const char *suffix : {"-wal", "-shm"})
+        QVERIFY(!QFile::exists(otherIndex + QLatin1String(suffix)));
+}
+
+// The index is derived data: when it cannot be written, the history's write is stored all the
+// same, and the index is made again.
+void TestHistorySearch::indexThatCannotBeWrittenNeverStopsAWrite()
+{
+    index(*db_, -1);
+    QCOMPARE(search(*db_, QStringLiteral("文案")), QStringList {"zh"});
+    db_->database.reset();
+    // Read-only by its own header (a write version SQLite does not know), which holds for root too.
+    QFile file(indexPath());
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18) && file.putChar(3));
+    file.close();
+    reopen();
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("history search index .* was set aside")));
+    insert(*db_, row("new", QStringLiteral("新的文案"), QStringLiteral("fresh words"), 9));
+    await(db_->database->historyDao().deleteHistory(QStringLiteral("tr")));
+
+    QCOMPARE(idsOf(std::optional(db_->run([](SQLite::Database &db) { return historysearch::scan(db, {}); }))),
+        (QStringList {"new", "sym", "en", "zh"}));
+    QCOMPARE(search(*db_, QStringLiteral("文案")), (QStringList {"new", "zh"}));
+    QCOMPARE(search(*db_, QStringLiteral("翻译")), QStringList {});
+    index(*db_, -1);
+    QVERIFY(db_->run([](SQLite::Database &db) { return historysearch::isReady(db); }));
+    insert(*db_, row("later", QStringLiteral("后来的文案"), QStringLiteral("x"), 10));
+    QCOMPARE(search(*db_, QStringLiteral("文案")), (QStringList {"later", "new", "zh"}));
 }
 
 QTEST_GUILESS_MAIN(TestHistorySearch)

@@ -41,6 +41,7 @@ private slots:
     void rejectedFileChangesNothing();
     void failedSelectionWriteKeepsTheRecordsAndSaysSo();
     void cancelledImportWritesNothing();
+    void exportRefusesWhatAnImportWouldRefuse();
 
 private:
     std::unique_ptr<TransferFixture> f_;
@@ -256,6 +257,22 @@ void TestDataTransferRepository::cancelledImportWritesNothing()
 
     QVERIFY_THROWS_EXCEPTION(TransferCancelled, std::rethrow_exception(error));
     QVERIFY(f_->stored() == before);
+}
+
+// Export and import share one size limit: a backup that could not be restored is never written.
+void TestDataTransferRepository::exportRefusesWhatAnImportWouldRefuse()
+{
+    const qint64 size = f_->exportText().size();
+    const auto exportWithLimit = [this](qint64 limit) {
+        return awaitTask(DataTransferRepository(f_->database, f_->settings, {}, limit).exportToJson());
+    };
+    QCOMPARE(exportWithLimit(size).size(), size);
+    try {
+        (void)exportWithLimit(size - 1);
+        QFAIL("an export larger than the limit was written");
+    } catch (const BackupTooLargeError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("MiB an import reads")), e.what());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDataTransferRepository)

@@ -27,6 +27,7 @@ class ApiConfigEntity {
     Q_PROPERTY(QString modelId READ modelId CONSTANT)
     Q_PROPERTY(bool isEnabled READ isEnabled CONSTANT)
     Q_PROPERTY(qint64 createdAt READ createdAt CONSTANT)
+    Q_PROPERTY(bool needsApiKey READ needsApiKey CONSTANT)
 
 public:
     static constexpr qsizetype shownBaseUrlLength = 30;
@@ -39,9 +40,12 @@ public:
         QString modelId;
         bool isEnabled = false;
         qint64 createdAt = 0; // milliseconds since the Unix epoch
+        // The stored key cannot be read with this data folder's key (a backup from another
+        // machine, a lost key file): the user must enter it again.
+        bool needsApiKey = false;
     };
 
-    /// What copyWith may change; id, apiKey and createdAt always carry over.
+    /// What copyWith may change; id, apiKey, createdAt and needsApiKey always carry over.
     struct Patch {
         std::optional<QString> name;
         std::optional<QString> baseUrl;
@@ -61,6 +65,7 @@ public:
     [[nodiscard]] const QString &modelId() const { return d_->modelId; }
     [[nodiscard]] bool isEnabled() const { return d_->isEnabled; }
     [[nodiscard]] qint64 createdAt() const { return d_->createdAt; }
+    [[nodiscard]] bool needsApiKey() const { return d_->needsApiKey; }
     [[nodiscard]] const Fields &fields() const { return *d_; }
 
     /// The base address as a list shows it: whole up to 30 characters, else its first 30 and "...".

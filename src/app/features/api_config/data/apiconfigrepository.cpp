@@ -4,30 +4,62 @@
 #include "daos/apiconfigdao.h"
 #include "error/appexception.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 
 namespace quorvel {
+
+ApiKeyNeededError::ApiKeyNeededError()
+    : std::runtime_error(
+        QCoreApplication::translate("ApiConfigRepository", "Please enter the API key again").toStdString())
+{ }
 
 // The coroutines take everything by value: they may outlive the caller's arguments and the
 // repository object that started them.
 namespace {
 
-QCoro::Task<QList<ApiConfigEntity>> entitiesOf(QFuture<std::vector<ApiConfig>> pending)
+// The plain key, or nothing when `stored` was not encrypted with this key. A wrong key fails the
+// padding check nearly always; what passes by chance is not text, which no key is.
+std::optional<QString> readKey(const AesCryptoService &crypto, const QString &stored)
+{
+    QString plain;
+    try {
+        plain = crypto.decryptText(stored);
+    } catch (const CipherError &) {
+        return std::nullopt;
+    }
+    for (const QChar c : std::as_const(plain)) {
+        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter)
+            return std::nullopt;
+    }
+    return plain;
+}
+
+ApiConfigEntity entityOfRow(const ApiConfig &row, const AesCryptoService &crypto)
+{
+    ApiConfigEntity::Fields fields = ApiConfigEntity::fromRow(row).fields();
+    fields.needsApiKey = !row.apiKey.isEmpty() && !readKey(crypto, row.apiKey);
+    return ApiConfigEntity(std::move(fields));
+}
+
+QCoro::Task<QList<ApiConfigEntity>> entitiesOf(
+    QFuture<std::vector<ApiConfig>> pending, std::shared_ptr<const AesCryptoService> crypto)
 {
     const std::vector<ApiConfig> rows = co_await pending;
     QList<ApiConfigEntity> entities;
     entities.reserve(static_cast<qsizetype>(rows.size()));
     for (const ApiConfig &row : rows)
-        entities.append(ApiConfigEntity::fromRow(row));
+        entities.append(entityOfRow(row, *crypto));
     co_return entities;
 }
 
-QCoro::Task<std::optional<ApiConfigEntity>> entityOf(QFuture<std::optional<ApiConfig>> pending)
+QCoro::Task<std::optional<ApiConfigEntity>> entityOf(
+    QFuture<std::optional<ApiConfig>> pending, std::shared_ptr<const AesCryptoService> crypto)
 {
     const std::optional<ApiConfig> row = co_await pending;
     std::optional<ApiConfigEntity> entity;
     if (row)
-        entity = ApiConfigEntity::fromRow(*row);
+        entity = entityOfRow(*row, *crypto);
     co_return entity;
 }
 
@@ -81,8 +113,12 @@ QCoro::Task<QString> decryptedKeyOf(
     const std::optional<ApiConfig> row = co_await pending;
     if (!row)
         throw AppException(QStringLiteral("API config not found: ") + id);
-    const QString plain = crypto->decryptText(row->apiKey);
-    co_return plain;
+    if (row->apiKey.isEmpty())
+        co_return QString();
+    std::optional<QString> plain = readKey(*crypto, row->apiKey);
+    if (!plain)
+        throw ApiKeyNeededError();
+    co_return std::move(*plain);
 }
 
 } // namespace
@@ -95,12 +131,12 @@ ApiConfigRepository::ApiConfigRepository(
 
 QCoro::Task<QList<ApiConfigEntity>> ApiConfigRepository::getAll() const
 {
-    return entitiesOf(dao_->getAllApiConfigs());
+    return entitiesOf(dao_->getAllApiConfigs(), crypto_);
 }
 
 QCoro::Task<std::optional<ApiConfigEntity>> ApiConfigRepository::getById(const QString &id) const
 {
-    return entityOf(dao_->getApiConfigById(id));
+    return entityOf(dao_->getApiConfigById(id), crypto_);
 }
 
 QCoro::Task<> ApiConfigRepository::create(const ApiConfigEntity &config) const

@@ -8,8 +8,17 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace quorvel {
+
+/// @brief The stored key of a configuration cannot be read with this data folder's key: it was
+/// encrypted elsewhere (a backup from another machine) or the key file was lost. Its message is
+/// what the user sees: "Please enter the API key again".
+class ApiKeyNeededError : public std::runtime_error {
+public:
+    ApiKeyNeededError();
+};
 
 class AesCryptoService;
 class ApiConfigDao;
@@ -17,6 +26,7 @@ class ApiConfigDao;
 /// @brief API configurations as entities. Keys are encrypted on the way in and stay encrypted on the
 /// way out; only getDecryptedApiKey gives a plain key.
 ///
+/// Entities read from the database say whether their stored key can be read (needsApiKey).
 /// Database and cipher failures reach the caller unchanged.
 class ApiConfigRepository {
 public:
@@ -35,7 +45,8 @@ public:
     [[nodiscard]] QCoro::Task<> toggleEnabled(const QString &id) const;
     /// Deletes the configuration; a missing id does nothing.
     [[nodiscard]] QCoro::Task<> remove(const QString &id) const;
-    /// The plain key; fails with AppException "API config not found: <id>" for a missing row.
+    /// The plain key; fails with AppException "API config not found: <id>" for a missing row and
+    /// with ApiKeyNeededError for a key that cannot be read.
     [[nodiscard]] QCoro::Task<QString> getDecryptedApiKey(const QString &id) const;
 
 private:

@@ -91,6 +91,15 @@ Item {
                 }
             }
             Text {
+                objectName: "needsApiKey"
+                Layout.fillWidth: true
+                visible: card.config.needsApiKey
+                text: qsTr("Please enter the API key again")
+                color: AppTheme.error
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+            Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: card.config.truncatedBaseUrl

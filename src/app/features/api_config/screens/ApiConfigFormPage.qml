@@ -269,6 +269,7 @@ GlassScaffold {
                                 label: qsTr("API Key")
                                 readOnlyMask: true
                                 text: "\u2022".repeat(16)
+                                errorText: controller.needsApiKey ? qsTr("Please enter the API key again") : ""
                             }
                             DialogButton {
                                 objectName: "resetKeyButton"

@@ -35,6 +35,7 @@ class ApiConfigFormController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString configId READ configId WRITE setConfigId NOTIFY configIdChanged)
     Q_PROPERTY(bool editMode READ editMode NOTIFY configIdChanged)
     Q_PROPERTY(bool hasExisting READ hasExisting NOTIFY existingChanged)
+    Q_PROPERTY(bool needsApiKey READ needsApiKey NOTIFY existingChanged)
     Q_PROPERTY(int matchedProvider READ matchedProvider NOTIFY matchedProviderChanged)
     Q_PROPERTY(QString matchedProviderName READ matchedProviderName NOTIFY matchedProviderChanged)
     Q_PROPERTY(QString matchedProviderIcon READ matchedProviderIcon NOTIFY matchedProviderChanged)
@@ -61,6 +62,7 @@ public:
     void setConfigId(const QString &id);
     [[nodiscard]] bool editMode() const { return !configId_.isEmpty(); }
     [[nodiscard]] bool hasExisting() const { return existing_.has_value(); }
+    [[nodiscard]] bool needsApiKey() const { return existing_ && existing_->needsApiKey(); }
     [[nodiscard]] int matchedProvider() const { return matched_ ? static_cast<int>(*matched_) : -1; }
     [[nodiscard]] QString matchedProviderName() const;
     [[nodiscard]] QString matchedProviderIcon() const;

@@ -10,6 +10,24 @@
 
 namespace quorvel {
 
+namespace detail {
+
+/// @brief The lookup, insert and update statements of one table, prepared once for the whole merge.
+struct TableStatements {
+    SQLite::Statement exists;
+    SQLite::Statement insert;
+    SQLite::Statement update;
+
+    [[nodiscard]] bool hasRow(const std::string &id)
+    {
+        exists.reset();
+        exists.bindNoCopy(1, id);
+        return exists.executeStep();
+    }
+};
+
+} // namespace detail
+
 namespace {
 
 using Json = nlohmann::json;
@@ -109,19 +127,7 @@ private:
     std::size_t index_;
 };
 
-/// @brief The lookup, insert and update statements of one table, prepared once for the whole merge.
-struct TableStatements {
-    SQLite::Statement exists;
-    SQLite::Statement insert;
-    SQLite::Statement update;
-
-    [[nodiscard]] bool hasRow(const std::string &id)
-    {
-        exists.reset();
-        exists.bindNoCopy(1, id);
-        return exists.executeStep();
-    }
-};
+using detail::TableStatements;
 
 void bindValue(SQLite::Statement &statement, int index, const std::string &value)
 {
@@ -148,10 +154,9 @@ template <class... Values> void execute(SQLite::Statement &statement, const Valu
     statement.exec();
 }
 
-void mergeApiConfigs(SQLite::Database &db, const std::vector<Json> &records, qint64 importTime,
-    const ProgressSpan &progress, qint64 &done)
+TableStatements apiConfigStatements(SQLite::Database &db)
 {
-    TableStatements sql {
+    return {
         {db, R"(SELECT 1 FROM "api_configs" WHERE "id" = ?)"},
         {db,
             R"(INSERT INTO "api_configs" ("id", "name", "api_key", "base_url", "model_id", "is_enabled", )"
@@ -160,29 +165,11 @@ void mergeApiConfigs(SQLite::Database &db, const std::vector<Json> &records, qin
             R"(UPDATE "api_configs" SET "name" = ?, "api_key" = ?, "base_url" = ?, "model_id" = ?, )"
             R"("is_enabled" = ?, "created_at" = ? WHERE "id" = ?)"},
     };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const RecordReader r(records[i], "apiConfigs", i);
-        const std::string &id = r.text("id");
-        const std::string &name = r.text("name");
-        const std::string &apiKey = r.text("apiKey");
-        const std::string &baseUrl = r.text("baseUrl");
-        const std::string &modelId = r.text("modelId");
-        const int isEnabled = r.boolean("isEnabled", true) ? 1 : 0;
-        // A new row takes the import time as its creation time; an existing one the file's, if any.
-        if (sql.hasRow(id))
-            execute(sql.update, name, apiKey, baseUrl, modelId, isEnabled,
-                static_cast<int64_t>(r.integer("createdAt", importTime)), id);
-        else
-            execute(
-                sql.insert, id, name, apiKey, baseUrl, modelId, isEnabled, static_cast<int64_t>(importTime));
-        progress.report(++done);
-    }
 }
 
-void mergeTemplates(
-    SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
+TableStatements templateStatements(SQLite::Database &db)
 {
-    TableStatements sql {
+    return {
         {db, R"(SELECT 1 FROM "prompt_templates" WHERE "id" = ?)"},
         {db,
             R"(INSERT INTO "prompt_templates" ("id", "name", "content", "template_type", "description", )"
@@ -192,33 +179,11 @@ void mergeTemplates(
             R"(UPDATE "prompt_templates" SET "name" = ?, "content" = ?, "template_type" = ?, )"
             R"("description" = ?, "author" = ?, "version" = ?, "last_modified" = ? WHERE "id" = ?)"},
     };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const RecordReader r(records[i], "templates", i);
-        const std::string &id = r.text("id");
-        const std::string &name = r.text("name");
-        const std::string &content = r.text("content");
-        const std::string &templateType = r.text("templateType");
-        const std::string description = r.text("description", "");
-        const std::string author = r.text("author", "User");
-        const std::string version = r.text("version", "1.0.0");
-        const auto lastModified = static_cast<int64_t>(r.integer("lastModified"));
-        // An existing template keeps its built-in flag and creation time, so neither is read for it.
-        if (sql.hasRow(id)) {
-            execute(sql.update, name, content, templateType, description, author, version, lastModified, id);
-        } else {
-            const int isBuiltin = r.boolean("isBuiltin", false) ? 1 : 0;
-            const auto createdAt = static_cast<int64_t>(r.integer("createdAt"));
-            execute(sql.insert, id, name, content, templateType, description, author, version, isBuiltin,
-                lastModified, createdAt);
-        }
-        progress.report(++done);
-    }
 }
 
-void mergeHistories(
-    SQLite::Database &db, const std::vector<Json> &records, const ProgressSpan &progress, qint64 &done)
+TableStatements historyStatements(SQLite::Database &db)
 {
-    TableStatements sql {
+    return {
         {db, R"(SELECT 1 FROM "optimization_histories" WHERE "id" = ?)"},
         {db,
             R"(INSERT INTO "optimization_histories" ("id", "original_prompt", "optimized_prompt", "type", )"
@@ -227,37 +192,166 @@ void mergeHistories(
             R"(UPDATE "optimization_histories" SET "original_prompt" = ?, "optimized_prompt" = ?, "type" = ?, )"
             R"("model_key" = ?, "template_id" = ?, "timestamp" = ?, "metadata" = ? WHERE "id" = ?)"},
     };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const RecordReader r(records[i], "histories", i);
-        const std::string &id = r.text("id");
-        const std::string &originalPrompt = r.text("originalPrompt");
-        const std::string &optimizedPrompt = r.text("optimizedPrompt");
-        const std::string &type = r.text("type");
-        const std::string &modelKey = r.text("modelKey");
-        const std::string &templateId = r.text("templateId");
-        const auto timestamp = static_cast<int64_t>(r.integer("timestamp"));
-        const std::string metadata = r.text("metadata", "{}");
-        if (sql.hasRow(id))
-            execute(sql.update, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp,
-                metadata, id);
-        else
-            execute(sql.insert, id, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp,
-                metadata);
-        progress.report(++done);
+}
+
+void mergeApiConfig(TableStatements &sql, const RecordReader &r, qint64 importTime)
+{
+    const std::string &id = r.text("id");
+    const std::string &name = r.text("name");
+    const std::string &apiKey = r.text("apiKey");
+    const std::string &baseUrl = r.text("baseUrl");
+    const std::string &modelId = r.text("modelId");
+    const int isEnabled = r.boolean("isEnabled", true) ? 1 : 0;
+    // A new row takes the import time as its creation time; an existing one the file's, if any.
+    if (sql.hasRow(id))
+        execute(sql.update, name, apiKey, baseUrl, modelId, isEnabled,
+            static_cast<int64_t>(r.integer("createdAt", importTime)), id);
+    else
+        execute(sql.insert, id, name, apiKey, baseUrl, modelId, isEnabled, static_cast<int64_t>(importTime));
+}
+
+void mergeTemplate(TableStatements &sql, const RecordReader &r)
+{
+    const std::string &id = r.text("id");
+    const std::string &name = r.text("name");
+    const std::string &content = r.text("content");
+    const std::string &templateType = r.text("templateType");
+    const std::string description = r.text("description", "");
+    const std::string author = r.text("author", "User");
+    const std::string version = r.text("version", "1.0.0");
+    const auto lastModified = static_cast<int64_t>(r.integer("lastModified"));
+    // An existing template keeps its built-in flag and creation time, so neither is read for it.
+    if (sql.hasRow(id)) {
+        execute(sql.update, name, content, templateType, description, author, version, lastModified, id);
+    } else {
+        const int isBuiltin = r.boolean("isBuiltin", false) ? 1 : 0;
+        const auto createdAt = static_cast<int64_t>(r.integer("createdAt"));
+        execute(sql.insert, id, name, content, templateType, description, author, version, isBuiltin,
+            lastModified, createdAt);
     }
+}
+
+void mergeHistory(TableStatements &sql, const RecordReader &r)
+{
+    const std::string &id = r.text("id");
+    const std::string &originalPrompt = r.text("originalPrompt");
+    const std::string &optimizedPrompt = r.text("optimizedPrompt");
+    const std::string &type = r.text("type");
+    const std::string &modelKey = r.text("modelKey");
+    const std::string &templateId = r.text("templateId");
+    const auto timestamp = static_cast<int64_t>(r.integer("timestamp"));
+    const std::string metadata = r.text("metadata", "{}");
+    if (sql.hasRow(id))
+        execute(
+            sql.update, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp, metadata, id);
+    else
+        execute(
+            sql.insert, id, originalPrompt, optimizedPrompt, type, modelKey, templateId, timestamp, metadata);
 }
 
 } // namespace
 
-void mergeBackupRecords(SQLite::Database &db, const ExportData &data, const ProgressSpan &progress)
+BackupRecordMerger::BackupRecordMerger(SQLite::Database &db)
+    : importTime_(currentTimeMs())
+    , apiConfigs_(std::make_unique<TableStatements>(apiConfigStatements(db)))
+    , templates_(std::make_unique<TableStatements>(templateStatements(db)))
+    , histories_(std::make_unique<TableStatements>(historyStatements(db)))
+{ }
+
+BackupRecordMerger::~BackupRecordMerger() = default;
+
+void BackupRecordMerger::merge(std::string_view list, const nlohmann::json &record, std::size_t index)
 {
-    const qint64 importTime = currentTimeMs();
-    qint64 done = 0;
+    if (list == "apiConfigs")
+        mergeApiConfig(*apiConfigs_, RecordReader(record, "apiConfigs", index), importTime_);
+    else if (list == "templates")
+        mergeTemplate(*templates_, RecordReader(record, "templates", index));
+    else if (list == "histories")
+        mergeHistory(*histories_, RecordReader(record, "histories", index));
+}
+
+namespace {
+
+bool isRecordList(std::string_view key)
+{
+    return key == "apiConfigs" || key == "templates" || key == "histories";
+}
+
+// About how many bytes of the text a record took, for the progress.
+qint64 textSizeOf(const Json &record)
+{
+    qint64 size = 0;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        size += qint64(it.key().size())
+            + (it->is_string() ? qint64(it->get_ref<const std::string &>().size()) : 8) + 8;
+    return size;
+}
+
+} // namespace
+
+BackupSelections mergeBackupText(SQLite::Database &db, const QByteArray &text, const ProgressSpan &progress)
+{
+    BackupRecordMerger merger(db);
+    // Depth 0 is the file's object, 1 its members ("data"), 2 the lists, 3 their records.
+    std::string member;
+    std::string list;
+    bool inList = false;
+    std::size_t index = 0;
+    qint64 read = 0;
+    const auto notAnObject = [&] {
+        return BackupDataError(
+            QStringLiteral("%1[%2] must be an object").arg(QString::fromStdString(list)).arg(index));
+    };
+    const Json::parser_callback_t merge = [&](int depth, Json::parse_event_t event, Json &parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+        case Event::key:
+            if (depth == 1)
+                member = parsed.get<std::string>();
+            else if (depth == 2)
+                list = parsed.get<std::string>();
+            break;
+        case Event::array_start:
+            if (depth == 3 && inList)
+                throw notAnObject();
+            if (depth == 2 && member == "data" && isRecordList(list)) {
+                inList = true;
+                index = 0;
+            }
+            break;
+        case Event::array_end:
+            if (depth == 2)
+                inList = false;
+            break;
+        case Event::value:
+            if (depth == 3 && inList)
+                throw notAnObject();
+            break;
+        case Event::object_end:
+            if (depth == 3 && inList) {
+                merger.merge(list, parsed, index++);
+                read += textSizeOf(parsed);
+                progress.report(read);
+                return false; // merged: not kept
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
     progress.start();
-    mergeApiConfigs(db, data.apiConfigs, importTime, progress, done);
-    mergeTemplates(db, data.templates, progress, done);
-    mergeHistories(db, data.histories, progress, done);
+    Json skeleton;
+    try {
+        skeleton = Json::parse(text.constBegin(), text.constEnd(), merge);
+    } catch (const Json::exception &error) {
+        throw BackupFormatError(
+            QStringLiteral("Invalid backup file format: ") + QString::fromUtf8(error.what()));
+    }
+    // What is left (version, lists now empty, selections) is checked as a whole backup is.
+    ExportData rest = ExportData::fromJson(std::move(skeleton));
     progress.finish();
+    return std::move(rest.settings);
 }
 
 } // namespace quorvel

@@ -1,9 +1,9 @@
 #include "datatransferrepository.h"
 
 #include "appdatabase.h"
-#include "backgroundjob.h"
 #include "backupmerge.h"
 #include "logging/logcategories.h"
+#include "platform/platformservices.h"
 #include "settingsrepository.h"
 #include "tables/tables.h"
 
@@ -47,38 +47,47 @@ Json plainRecord(OrderedJson row)
     return record;
 }
 
-template <class Row>
-void readRecords(SQLite::Database &db, const QString &orderBy, std::vector<Json> &records,
-    const ProgressSpan &span, qint64 &done)
+qint64 recordCount(SQLite::Database &db)
 {
-    // Each row becomes its map at once, so the rows are never all held twice.
-    detail::selectEach(db, Row::tableName, orderBy, {}, [&](SQLite::Statement &statement) {
-        records.push_back(plainRecord(Row::fromStatement(statement).toJson()));
-        span.report(++done);
-    });
+    return db
+        .execAndGet(R"(SELECT (SELECT COUNT(*) FROM "api_configs") )"
+                    R"(+ (SELECT COUNT(*) FROM "prompt_templates") )"
+                    R"(+ (SELECT COUNT(*) FROM "optimization_histories"))")
+        .getInt64();
 }
 
-/// The export's one database job: every row of the three tables, already as backup records.
+// Hands every row of the three tables to `sink(list, record)` as a backup record, one at a time:
+// API configurations and templates in table order, the history as the list shows it, newest first.
+template <class Sink> void eachBackupRecord(SQLite::Database &db, Sink &&sink)
+{
+    const auto each = [&db, &sink]<class Row>(std::string_view list, const QString &orderBy) {
+        detail::selectEach(db, Row::tableName, orderBy, {}, [&](SQLite::Statement &statement) {
+            sink(list, plainRecord(Row::fromStatement(statement).toJson()));
+        });
+    };
+    each.template operator()<ApiConfig>("apiConfigs", {});
+    each.template operator()<PromptTemplate>("templates", {});
+    each.template operator()<OptimizationHistory>("histories", QStringLiteral("ORDER BY timestamp DESC"));
+}
+
+/// The export's one database job as records: every row of the three tables.
 std::shared_ptr<ExportData> readExportData(
     SQLite::Database &db, BackupSelections selections, qint64 now, TransferProgress *progress)
 {
-    const qint64 total = db.execAndGet(R"(SELECT (SELECT COUNT(*) FROM "api_configs") )"
-                                       R"(+ (SELECT COUNT(*) FROM "prompt_templates") )"
-                                       R"(+ (SELECT COUNT(*) FROM "optimization_histories"))")
-                             .getInt64();
-    const ProgressSpan span(progress, 0.0, TransferPhases::exportRecordsRead, total);
+    const ProgressSpan span(progress, 0.0, TransferPhases::exportRecordsRead, recordCount(db));
     auto data = std::make_shared<ExportData>();
     data->version = ExportData::currentVersion;
     data->appVersion = QStringLiteral("1.0.0");
     data->exportedAt = now;
     data->settings = std::move(selections);
     qint64 done = 0;
-    readRecords<ApiConfig>(db, {}, data->apiConfigs, span, done);
-    readRecords<PromptTemplate>(db, {}, data->templates, span, done);
-    // The same order as the history list: newest first.
-    data->histories.reserve(static_cast<std::size_t>(std::max<qint64>(0, total - done)));
-    readRecords<OptimizationHistory>(
-        db, QStringLiteral("ORDER BY timestamp DESC"), data->histories, span, done);
+    eachBackupRecord(db, [&](std::string_view list, Json record) {
+        auto &records = list == "apiConfigs" ? data->apiConfigs
+            : list == "templates"            ? data->templates
+                                             : data->histories;
+        records.push_back(std::move(record));
+        span.report(++done);
+    });
     span.finish();
     return data;
 }
@@ -94,24 +103,23 @@ QCoro::Task<ExportData> buildTask(std::shared_ptr<AppDatabase> database, BackupS
     co_return std::move(*data);
 }
 
+// The export's one database job as text: each row is written as it is read, so memory holds the
+// text and one record, and the writing stops as soon as the text outgrows what an import reads.
 QCoro::Task<QByteArray> exportTask(std::shared_ptr<AppDatabase> database, BackupSelections selections,
-    qint64 now, std::shared_ptr<TransferProgress> progress)
+    qint64 now, qint64 sizeLimit, std::shared_ptr<TransferProgress> progress)
 {
-    QCoro::Task<ExportData> build = buildTask(std::move(database), std::move(selections), now, progress);
-    ExportData built = co_await build;
-
-    // The records are written and released on the pool thread, never on the UI thread.
-    auto data = std::make_shared<ExportData>(std::move(built));
-    auto write = [data = std::move(data), progress]() mutable {
-        const auto total
-            = static_cast<qint64>(data->apiConfigs.size() + data->templates.size() + data->histories.size());
-        ExportData owned = std::move(*data);
-        data.reset();
-        return ExportData::writeIndented(std::move(owned),
-            ProgressSpan(
-                progress.get(), TransferPhases::exportRecordsRead, TransferPhases::exportTextWritten, total));
-    };
-    QFuture<QByteArray> written = runInBackground(std::move(write));
+    QFuture<QByteArray> written = database->runInTransaction(
+        [selections = std::move(selections), now, sizeLimit, progress](SQLite::Database &db) {
+            const ProgressSpan span(progress.get(), 0.0, TransferPhases::exportTextWritten, recordCount(db));
+            BackupTextWriter writer(ExportData::currentVersion, QStringLiteral("1.0.0"), now, sizeLimit);
+            qint64 done = 0;
+            eachBackupRecord(db, [&](std::string_view list, Json record) {
+                writer.add(list, std::move(record));
+                span.report(++done);
+            });
+            span.finish();
+            return writer.finish(selections);
+        });
     QByteArray text = co_await written;
     co_return text;
 }
@@ -135,53 +143,27 @@ QCoro::Task<void> applySelections(std::shared_ptr<SettingsRepository> settings, 
     }
 }
 
-// Writes every record in one transaction on the database worker: all of them or, on any failure
-// or a cancellation before the commit, none.
-QFuture<void> mergeRecords(
-    AppDatabase &database, std::shared_ptr<ExportData> data, std::shared_ptr<TransferProgress> progress)
-{
-    return database.run([data = std::move(data), progress](SQLite::Database &db) mutable {
-        TransactionScope transaction(db);
-        mergeBackupRecords(db, *data,
-            ProgressSpan(progress.get(), TransferPhases::importRead, TransferPhases::importMerged,
-                static_cast<qint64>(
-                    data->apiConfigs.size() + data->templates.size() + data->histories.size())));
-        // Released here rather than on the UI thread.
-        *data = ExportData();
-        data.reset();
-        if (progress)
-            progress->checkCancelled();
-        transaction.commit();
-    });
-}
-
+// Parses and merges every record in one transaction on the database worker, each record as it is
+// read (the records are never all held): all of them or, on any failure or a cancellation before
+// the commit, none. Then the selections, only after the records are committed: a selection never
+// names a record that a crash or a failure kept out. A crash between the two leaves the new records
+// with the old selections, which the engine handles as it handles any selection.
 QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
     std::shared_ptr<SettingsRepository> settings, QByteArray text, std::shared_ptr<TransferProgress> progress)
 {
-    auto read = [text = std::move(text), progress]() mutable {
-        Json document = ExportData::parse(text);
-        text = QByteArray();
-        if (progress) {
-            progress->checkCancelled();
-            progress->set(TransferPhases::importParsed);
-        }
-        auto data = std::make_shared<ExportData>(ExportData::fromJson(std::move(document)));
-        if (progress)
-            progress->set(TransferPhases::importRead);
-        return data;
-    };
-    QFuture<std::shared_ptr<ExportData>> parsed = runInBackground(std::move(read));
-    std::shared_ptr<ExportData> data = co_await parsed;
-    // The future keeps its own copy of the result; only the merge job may hold the records.
-    parsed = QFuture<std::shared_ptr<ExportData>>();
+    QFuture<BackupSelections> merged
+        = database->run([text = std::move(text), progress](SQLite::Database &db) {
+              TransactionScope transaction(db);
+              BackupSelections selections = mergeBackupText(db, text,
+                  ProgressSpan(progress.get(), TransferPhases::importFileRead, TransferPhases::importMerged,
+                      text.size()));
+              if (progress)
+                  progress->checkCancelled();
+              transaction.commit();
+              return selections;
+          });
+    const BackupSelections selections = co_await merged;
 
-    const BackupSelections selections = data->settings;
-    QFuture<void> merged = mergeRecords(*database, std::move(data), progress);
-    co_await merged;
-
-    // The selections only after the records are committed: a selection never names a record that a
-    // crash or a failure kept out. A crash between the two leaves the new records with the old
-    // selections, which the engine handles as it handles any selection.
     std::exception_ptr boxFailure;
     try {
         QCoro::Task<void> store = applySelections(settings, selections);
@@ -204,11 +186,12 @@ QCoro::Task<void> importTask(std::shared_ptr<AppDatabase> database,
 
 } // namespace
 
-DataTransferRepository::DataTransferRepository(
-    std::shared_ptr<AppDatabase> database, std::shared_ptr<SettingsRepository> settings, Clock clock)
+DataTransferRepository::DataTransferRepository(std::shared_ptr<AppDatabase> database,
+    std::shared_ptr<SettingsRepository> settings, Clock clock, qint64 sizeLimit)
     : database_(std::move(database))
     , settings_(std::move(settings))
     , clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+    , sizeLimit_(sizeLimit >= 0 ? sizeLimit : FileService::maxReadBytes)
 { }
 
 QCoro::Task<ExportData> DataTransferRepository::buildExportData(
@@ -219,7 +202,7 @@ QCoro::Task<ExportData> DataTransferRepository::buildExportData(
 
 QCoro::Task<QByteArray> DataTransferRepository::exportToJson(std::shared_ptr<TransferProgress> progress) const
 {
-    return exportTask(database_, currentSelections(*settings_), clock_(), std::move(progress));
+    return exportTask(database_, currentSelections(*settings_), clock_(), sizeLimit_, std::move(progress));
 }
 
 QCoro::Task<void> DataTransferRepository::importFromJson(

@@ -17,23 +17,26 @@ class SettingsRepository;
 /// @brief Turns the database and the three remembered selections into a backup and merges a
 /// backup back in.
 ///
-/// All database work of one export or one import is a single job on the database worker inside
-/// one transaction; JSON is built, written and parsed on Qt's thread pool, so the UI thread only
-/// coordinates. An import either merges the whole file (records and selections) or changes nothing.
+/// One export or one import is a single job on the database worker inside one transaction, which
+/// writes or parses the JSON text record by record (memory holds the text and one record), so the
+/// UI thread only coordinates. An import either merges the whole file (records and selections) or
+/// changes nothing.
 class DataTransferRepository {
 public:
     using Clock = std::function<qint64()>;
 
-    /// `clock` gives the export time in milliseconds since the epoch.
+    /// `clock` gives the export time in milliseconds since the epoch. `sizeLimit`: the largest
+    /// backup written, the most an import reads (smaller in tests).
     DataTransferRepository(std::shared_ptr<AppDatabase> database,
-        std::shared_ptr<SettingsRepository> settings, Clock clock = {});
+        std::shared_ptr<SettingsRepository> settings, Clock clock = {}, qint64 sizeLimit = -1);
 
     /// Every API configuration and template in table order, every history record newest first, the
     /// three selections, format version 1, app version "1.0.0" and the current time.
     [[nodiscard]] QCoro::Task<ExportData> buildExportData(
         std::shared_ptr<TransferProgress> progress = {}) const;
 
-    /// The backup file's text (UTF-8, two-space indentation) of buildExportData().
+    /// The backup file's text (UTF-8, two-space indentation) of buildExportData(). Fails with
+    /// BackupTooLargeError, before anything is written, when an import would refuse the text.
     [[nodiscard]] QCoro::Task<QByteArray> exportToJson(std::shared_ptr<TransferProgress> progress = {}) const;
 
     /// Parses `text` and merges it by record id: new ids are added, existing ones overwritten;
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<SettingsRepository> settings_;
     Clock clock_;
+    qint64 sizeLimit_;
 };
 
 } // namespace quorvel

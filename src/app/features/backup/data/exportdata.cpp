@@ -20,6 +20,9 @@ constexpr std::array<std::string_view, 10> templateKeys {"id", "name", "content"
 constexpr std::array<std::string_view, 8> historyKeys {
     "id", "originalPrompt", "optimizedPrompt", "type", "modelKey", "templateId", "timestamp", "metadata"};
 
+// The record lists of a backup's "data", in the order they are written.
+constexpr std::array<std::string_view, 3> listKeys {"apiConfigs", "templates", "histories"};
+
 constexpr std::array<const char *, 3> selectionKeys {BackupSettingsKeys::selectedApiConfigId,
     BackupSettingsKeys::selectedUserTemplateId, BackupSettingsKeys::selectedSystemTemplateId};
 
@@ -120,29 +123,6 @@ public:
             from = at + 1;
         }
         raw(std::string_view(text).substr(from));
-    }
-
-    template <std::size_t N>
-    void records(const char *key, std::vector<Json> &records, const std::array<std::string_view, N> &keyOrder,
-        const ProgressSpan &progress, qint64 &done)
-    {
-        raw("    \"");
-        raw(key);
-        raw("\": ");
-        if (records.empty()) {
-            raw("[],\n");
-            return;
-        }
-        raw("[\n");
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            raw("      ");
-            nested(dumped(orderedRecord(records[i], keyOrder, true)), 6);
-            records[i] = Json();
-            raw(i + 1 < records.size() ? ",\n" : "\n");
-            progress.report(++done);
-        }
-        records = {};
-        raw("    ],\n");
     }
 
 private:
@@ -278,27 +258,90 @@ OrderedJson ExportData::toJson() const
     return json;
 }
 
+BackupTextWriter::BackupTextWriter(
+    qint64 version, const QString &appVersion, qint64 exportedAt, qint64 maxBytes)
+    : maxBytes_(maxBytes)
+{
+    IndentedWriter writer(out_);
+    writer.raw("{\n  \"version\": ");
+    writer.raw(dumped(version));
+    writer.raw(",\n  \"appVersion\": ");
+    writer.raw(dumped(appVersion.toStdString()));
+    writer.raw(",\n  \"exportedAt\": ");
+    writer.raw(dumped(exportedAt));
+    writer.raw(",\n  \"data\": {\n");
+}
+
+void BackupTextWriter::checkSize() const
+{
+    if (out_.size() <= maxBytes_)
+        return;
+    QString limit = QString::number(double(maxBytes_) / (1024.0 * 1024.0), 'f', 1);
+    if (limit.endsWith(QStringLiteral(".0")))
+        limit.chop(2);
+    throw BackupTooLargeError(QStringLiteral(
+        "the backup would be larger than the %1 MiB an import reads; delete older history first")
+                                  .arg(limit));
+}
+
+void BackupTextWriter::openUpTo(int list)
+{
+    IndentedWriter writer(out_);
+    while (open_ < list) {
+        if (open_ >= 0)
+            writer.raw(empty_ ? "],\n" : "\n    ],\n");
+        ++open_;
+        if (open_ == int(listKeys.size()))
+            return;
+        writer.raw("    \"");
+        writer.raw(listKeys[std::size_t(open_)]);
+        writer.raw("\": [");
+        empty_ = true;
+    }
+}
+
+void BackupTextWriter::add(std::string_view list, Json record)
+{
+    const int index = int(std::find(listKeys.begin(), listKeys.end(), list) - listKeys.begin());
+    openUpTo(index);
+    IndentedWriter writer(out_);
+    writer.raw(empty_ ? "\n      " : ",\n      ");
+    empty_ = false;
+    const OrderedJson ordered = index == 0 ? orderedRecord(record, apiConfigKeys, true)
+        : index == 1                       ? orderedRecord(record, templateKeys, true)
+                                           : orderedRecord(record, historyKeys, true);
+    writer.nested(dumped(ordered), 6);
+    checkSize();
+}
+
+QByteArray BackupTextWriter::finish(const BackupSelections &settings)
+{
+    openUpTo(int(listKeys.size()));
+    IndentedWriter writer(out_);
+    writer.raw("    \"settings\": ");
+    writer.nested(dumped(selectionsJson(settings)), 4);
+    writer.raw("\n  }\n}");
+    checkSize();
+    return std::move(out_);
+}
+
 QByteArray ExportData::writeIndented(ExportData data, const ProgressSpan &progress)
 {
-    QByteArray out;
-    IndentedWriter writer(out);
+    BackupTextWriter writer(
+        data.version, data.appVersion, data.exportedAt, std::numeric_limits<qint64>::max());
     qint64 done = 0;
     progress.start();
-    writer.raw("{\n  \"version\": ");
-    writer.raw(dumped(data.version));
-    writer.raw(",\n  \"appVersion\": ");
-    writer.raw(dumped(data.appVersion.toStdString()));
-    writer.raw(",\n  \"exportedAt\": ");
-    writer.raw(dumped(data.exportedAt));
-    writer.raw(",\n  \"data\": {\n");
-    writer.records("apiConfigs", data.apiConfigs, apiConfigKeys, progress, done);
-    writer.records("templates", data.templates, templateKeys, progress, done);
-    writer.records("histories", data.histories, historyKeys, progress, done);
-    writer.raw("    \"settings\": ");
-    writer.nested(dumped(selectionsJson(data.settings)), 4);
-    writer.raw("\n  }\n}");
+    for (auto [list, records] : {std::pair {listKeys[0], &data.apiConfigs},
+             std::pair {listKeys[1], &data.templates}, std::pair {listKeys[2], &data.histories}}) {
+        for (Json &record : *records) {
+            writer.add(list, std::move(record)); // released once written
+            progress.report(++done);
+        }
+        *records = {};
+    }
+    QByteArray text = writer.finish(data.settings);
     progress.finish();
-    return out;
+    return text;
 }
 
 ExportData ExportData::fromJson(Json json)

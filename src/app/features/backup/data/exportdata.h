@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ inline constexpr const char *selectedUserTemplateId = "selectedUserTemplateId";
 inline constexpr const char *selectedSystemTemplateId = "selectedSystemTemplateId";
 } // namespace BackupSettingsKeys
 
+/// @brief An export larger than an import may read.
+class BackupTooLargeError : public AppException {
+public:
+    using AppException::AppException;
+};
+
 /// @brief The three remembered selections of a backup: a key maps to an id or to null (no selection);
 /// an absent key leaves that selection alone on import. Keeps the order keys were added in.
 class BackupSelections {
@@ -50,6 +57,32 @@ public:
 
 private:
     QList<std::pair<QString, std::optional<QString>>> entries_;
+};
+
+/// @brief Writes a backup's text record by record as the records arrive, so that no record is held
+/// longer than it takes to write it: a large backup is held once, as its text. The same text as
+/// `ExportData::toJson().dump(2)`.
+class BackupTextWriter {
+public:
+    /// The text may not grow beyond `maxBytes` (what an import reads): add() and finish() then
+    /// throw BackupTooLargeError, whose message says so.
+    BackupTextWriter(qint64 version, const QString &appVersion, qint64 exportedAt, qint64 maxBytes);
+
+    /// One record of the list `list` ("apiConfigs", "templates" or "histories", in that order),
+    /// its keys written in the column order of its table.
+    void add(std::string_view list, nlohmann::json record);
+    /// The whole text, with the selections at the end.
+    [[nodiscard]] QByteArray finish(const BackupSelections &settings);
+
+private:
+    void checkSize() const;
+    // Ends the open list and opens the next ones (empty so far) up to `list`.
+    void openUpTo(int list);
+
+    QByteArray out_;
+    qint64 maxBytes_;
+    int open_ = -1;
+    bool empty_ = true;
 };
 
 /// @brief The content of one backup file: format version, app version, export time, the rows of the

@@ -77,14 +77,14 @@ private:
 
 namespace quorvel::TransferPhases {
 
-// Where each step of an export ends on the 0..1 scale (the file write takes the rest).
-inline constexpr double exportRecordsRead = 0.55;
+// Where each step of an export ends on the 0..1 scale: records read (as records, for
+// buildExportData), records read and written as text (the file write takes the rest).
+inline constexpr double exportRecordsRead = 0.9;
 inline constexpr double exportTextWritten = 0.9;
 
-// Where each step of an import ends (storing the selections takes the rest).
+// Where each step of an import ends: file read, records parsed and merged (storing the selections
+// takes the rest).
 inline constexpr double importFileRead = 0.05;
-inline constexpr double importParsed = 0.3;
-inline constexpr double importRead = 0.35;
 inline constexpr double importMerged = 0.95;
 
 } // namespace quorvel::TransferPhases

@@ -39,7 +39,7 @@ QCoro::Task<bool> DataTransferUseCases::exportTask(Parts parts, std::shared_ptr<
 
     // Disk work stays off the UI thread; FileService replaces the target only once all bytes are on disk.
     const QString path = QDir(*directory).filePath(fileName);
-    auto write = [files = parts.files, path, text = std::move(text)]() { files->writeAll(path, text); };
+    auto write = [files = parts.files, path, text = std::move(text)]() { files->writePrivate(path, text); };
     QFuture<void> written = runInBackground(std::move(write));
     co_await written;
     if (progress)
