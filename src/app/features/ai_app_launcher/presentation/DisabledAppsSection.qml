@@ -8,7 +8,7 @@ GlassCard {
     id: section
 
     // The disabled apps in list order.
-    required property var apps
+    required property AIAppList apps
 
     readonly property AppPillModel pills: AppPillModel {}
 
@@ -16,8 +16,15 @@ GlassCard {
     radius: 16
     padding: 16
 
-    onAppsChanged: pills.sync(apps)
-    Component.onCompleted: pills.sync(apps)
+    onAppsChanged: pills.sync(pills.arrayOf(apps))
+    Component.onCompleted: pills.sync(pills.arrayOf(apps))
+
+    Connections {
+        target: section.apps
+        function onStateChanged() {
+            section.pills.sync(section.pills.arrayOf(section.apps))
+        }
+    }
 
     function addApp(id) {
         HapticFeedback.pulse("light")
@@ -25,13 +32,13 @@ GlassCard {
     }
 
     Item {
-        implicitHeight: section.apps.length === 0 ? emptyText.implicitHeight + 16 : flow.implicitHeight
+        implicitHeight: section.apps.count === 0 ? emptyText.implicitHeight + 16 : flow.implicitHeight
 
         Text {
             id: emptyText
             objectName: "disabledEmptyText"
             anchors.centerIn: parent
-            visible: section.apps.length === 0
+            visible: section.apps.count === 0
             text: "所有应用已启用"
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 14

@@ -2,23 +2,24 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.ApiConfig
 
 // One configuration on the list: name with its state badge, the shortened address, the model id
 // and the button that toggles the flag. Tapping the card opens it.
 Item {
     id: card
 
-    required property var config
+    required property apiConfigEntity record
     property bool highlighted: false
     property real margins: 0
     signal tapped
     signal toggleRequested
 
-    objectName: "apiConfigCard_" + config.id
+    objectName: "apiConfigCard_" + record.id
     implicitWidth: glass.implicitWidth
     implicitHeight: glass.implicitHeight
     Accessible.role: Accessible.Button
-    Accessible.name: config.name
+    Accessible.name: record.name
 
     // The whole card is the tap target; the toggle button above it takes its own clicks.
     InkRipple {
@@ -65,7 +66,7 @@ Item {
                 spacing: 8
                 Text {
                     Layout.fillWidth: true
-                    text: card.config.name
+                    text: card.record.name
                     color: AppTheme.onSurface
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -73,7 +74,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "stateBadge"
-                    readonly property color tint: card.config.isEnabled ? AppTheme.primary : AppTheme.error
+                    readonly property color tint: card.record.isEnabled ? AppTheme.primary : AppTheme.error
                     implicitWidth: badgeText.implicitWidth + 16
                     implicitHeight: badgeText.implicitHeight + 6
                     radius: height / 2
@@ -81,7 +82,7 @@ Item {
                     Text {
                         id: badgeText
                         anchors.centerIn: parent
-                        text: card.config.isEnabled ? qsTr("Enabled") : qsTr("Disabled")
+                        text: card.record.isEnabled ? qsTr("Enabled") : qsTr("Disabled")
                         color: parent.tint
                         font.pixelSize: 12
                         font.weight: Font.Medium
@@ -90,14 +91,14 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: card.config.truncatedBaseUrl
+                text: card.record.truncatedBaseUrl
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12
                 elide: Text.ElideRight
             }
             Text {
                 Layout.fillWidth: true
-                text: card.config.modelId
+                text: card.record.modelId
                 color: AppTheme.primary
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -130,7 +131,7 @@ Item {
                         spacing: 6
                         AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: card.config.isEnabled ? "toggle_on" : "toggle_off"
+                            name: card.record.isEnabled ? "toggle_on" : "toggle_off"
                             size: 20
                             color: AppTheme.primary
                         }
