@@ -251,7 +251,7 @@ TestCase {
         tryVerify(() => disabledPill("Kimi") !== null && enabledPill("Kimi") === null, 5000, "Kimi is disabled")
         mouseClick(findChild(enabledPill("豆包"), "removeControl"))
         tryVerify(() => disabledPill("豆包") !== null, 5000, "豆包 is disabled")
-        compare(page().disabledSection.apps.map(app => app.name), ["Kimi", "豆包"])
+        compare(AppTest.records(page().disabledSection.apps).map(app => app.name), ["Kimi", "豆包"])
         tryVerify(() => disabledPill("豆包").progress === 1, 5000)
         shot("manager-both-filled")
 

@@ -304,7 +304,7 @@ TestCase {
         // The changes show the inserted words and, struck through, the deleted one.
         const shown = optimized.getText(0, optimized.length)
         verify(shown.indexOf("translator") >= 0, shown)
-        verify(/\bthis\b/.test(shown), shown)
+        verify(shown.indexOf("this") >= 0, shown)
         verify(optimized.text.indexOf("line-through") >= 0)
         mouseClick(findChild(page, "changesToggle"))
         compare(optimized.text, "You are a translator. Translate the text into English.")

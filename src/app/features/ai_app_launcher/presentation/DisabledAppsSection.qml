@@ -19,7 +19,8 @@ GlassCard {
     onAppsChanged: pills.sync(pills.arrayOf(apps))
     Component.onCompleted: pills.sync(pills.arrayOf(apps))
 
-    Connections {
+    // A property, not a child: the card's children are its content items.
+    readonly property Connections appsWatch: Connections {
         target: section.apps
         function onStateChanged() {
             section.pills.sync(section.pills.arrayOf(section.apps))

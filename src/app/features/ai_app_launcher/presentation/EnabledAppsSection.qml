@@ -58,7 +58,8 @@ GlassCard {
     onAppsChanged: _takeList()
     Component.onCompleted: _takeList()
 
-    Connections {
+    // A property, not a child: the card's children are its content items.
+    readonly property Connections appsWatch: Connections {
         target: section.apps
         function onStateChanged() {
             section._takeList()

@@ -27,7 +27,9 @@ class TemplateEntity {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString content READ content CONSTANT)
     Q_PROPERTY(QString templateType READ templateType CONSTANT)
-    Q_PROPERTY(quorvel::PromptKind::Value kind READ kind CONSTANT)
+    // A PromptKind ("PromptKind.UserOptimize" in QML). As a number: Qt 6.4 cannot read an enum of
+    // a foreign namespace from a value type ("Type error").
+    Q_PROPERTY(int kind READ kindNumber CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(QString author READ author CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
@@ -59,6 +61,7 @@ public:
     [[nodiscard]] const QString &content() const { return d_->content; }
     [[nodiscard]] const QString &templateType() const { return d_->templateType; }
     [[nodiscard]] PromptKind::Value kind() const { return PromptKind::fromName(d_->templateType); }
+    [[nodiscard]] int kindNumber() const { return kind(); }
     [[nodiscard]] const QString &description() const { return d_->description; }
     [[nodiscard]] const QString &author() const { return d_->author; }
     [[nodiscard]] const QString &version() const { return d_->version; }
