@@ -71,6 +71,15 @@ private:
     std::optional<QString> error_;
 };
 
+/// The list's state properties again, for each QML-visible subclass (after Q_OBJECT): moc names a
+/// template base (RecordList<Record>) as the prototype, which QML tools cannot resolve, so without
+/// these qmllint would not know `loading` or `count` of a list.
+#define QUORVEL_RECORD_LIST_PROPERTIES                                                                       \
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)                                                \
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)                                              \
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)                                   \
+    Q_PROPERTY(int count READ count NOTIFY stateChanged)
+
 /// Drops a list off the UI thread when it is long: freeing a hundred thousand records takes several
 /// milliseconds, too long for a frame. Whoever holds the last reference frees it there.
 template <typename Record> void releaseInBackground(QList<Record> list)

@@ -20,6 +20,7 @@ class AIAppRepository;
 /// @brief A part of the app list that the notifier derives (the enabled apps, the disabled ones).
 class AIAppList : public ShownList<AIAppConfigModel> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_UNCREATABLE("Parts of AIAppListNotifier")
 
@@ -34,6 +35,7 @@ public:
 /// text.
 class AIAppListNotifier : public RecordList<AIAppConfigModel> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
     /// The enabled apps by position (built-in before custom on equal positions).

@@ -24,6 +24,7 @@ class DatabaseEvents;
 /// errorMessage; a failed load keeps the previous list.
 class ApiConfigListNotifier : public RecordList<ApiConfigEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
 

@@ -42,6 +42,7 @@ public:
 /// @brief The providers in display order.
 class ProviderOptionList : public ShownList<ProviderOption> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_UNCREATABLE("Made by ApiConfigFormController")
 
@@ -53,6 +54,7 @@ public:
 /// @brief The models of the last fetched list, in the order to show.
 class ModelOptionList : public ShownList<ModelOption> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_UNCREATABLE("Made by ApiConfigFormController")
 

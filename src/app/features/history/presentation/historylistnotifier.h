@@ -22,6 +22,7 @@ class DatabaseEvents;
 /// stays. Views of the long list use HistoryListModel, which follows this one.
 class HistoryListNotifier : public RecordList<HistoryEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
 

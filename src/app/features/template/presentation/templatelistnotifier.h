@@ -24,6 +24,7 @@ class DatabaseEvents;
 /// Failures never leave an operation: their text lands in errorMessage and the previous list stays.
 class TemplateListNotifier : public RecordList<TemplateEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(quorvel::TemplateFilter::Value filter READ filter NOTIFY stateChanged)
