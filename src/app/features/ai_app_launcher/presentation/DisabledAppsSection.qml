@@ -21,7 +21,7 @@ GlassCard {
 
     // A property, not a child: the card's children are its content items.
     readonly property Connections appsWatch: Connections {
-        target: section.apps
+        target: section.apps as QtObject
         function onStateChanged() {
             section.pills.sync(section.pills.arrayOf(section.apps))
         }
