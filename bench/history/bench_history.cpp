@@ -159,12 +159,12 @@ void BM_NotifierLoadHistories(benchmark::State &state)
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
-        QCoro::waitFor(notifier->loadHistories());
+        QCoro::waitFor(notifier->load());
         uiCpu += threadCpuSeconds() - cpuStart;
         const double seconds = secondsSince(start);
         total += seconds;
         state.SetIterationTime(seconds);
-        if (notifier->state().histories.size() != recordCount || notifier->hasError())
+        if (notifier->records().size() != recordCount || notifier->hasError())
             state.SkipWithError("the list was not loaded");
     }
     perRecord(state, total, "us_per_record", recordCount, uiCpu);
@@ -232,7 +232,7 @@ void BM_ModelReplaceWithSameRecords(benchmark::State &state)
     double total = 0;
     for (auto _ : state) {
         const double seconds
-            = modelSecondsDuring(model, *notifier, [&] { QCoro::waitFor(notifier->loadHistories()); });
+            = modelSecondsDuring(model, *notifier, [&] { QCoro::waitFor(notifier->load()); });
         total += seconds;
         state.SetIterationTime(seconds);
     }
@@ -248,7 +248,7 @@ void BM_ModelDeleteOneRecord(benchmark::State &state)
     model.setNotifier(notifier.get());
     double total = 0;
     for (auto _ : state) {
-        const HistoryEntity victim = notifier->state().histories.at(recordCount / 2);
+        const HistoryEntity victim = notifier->records().at(recordCount / 2);
         const double seconds = modelSecondsDuring(
             model, *notifier, [&] { QCoro::waitFor(notifier->deleteHistory(victim.id())); });
         total += seconds;
@@ -257,7 +257,7 @@ void BM_ModelDeleteOneRecord(benchmark::State &state)
             state.SkipWithError("the row was not removed");
         state.PauseTiming();
         fixture->database->historyDao().insertHistory(victim.toCompanion()).waitForFinished();
-        QCoro::waitFor(notifier->loadHistories());
+        QCoro::waitFor(notifier->load());
         state.ResumeTiming();
     }
     perRecord(state, total, "us_per_record", recordCount);

@@ -32,15 +32,15 @@ QCoro::Task<bool> storeFlag(QString directory)
     co_return true;
 }
 
-QCoro::Task<bool> replaceConfigs(std::shared_ptr<ApiConfigUseCases> useCases, ApiConfigEntity config)
+QCoro::Task<bool> replaceConfigs(std::shared_ptr<ApiConfigRepository> repository, ApiConfigEntity config)
 {
     try {
-        const QList<ApiConfigEntity> existing = co_await useCases->getAll();
+        const QList<ApiConfigEntity> existing = co_await repository->getAll();
         for (const ApiConfigEntity &old : existing) {
             const QString id = old.id();
-            co_await useCases->remove(id);
+            co_await repository->remove(id);
         }
-        co_await useCases->create(config);
+        co_await repository->create(config);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "cannot store the configuration: %s\n", e.what());
         co_return false;
@@ -74,9 +74,9 @@ bool HomeDriver::useLocalModel(const QString &url)
         .isEnabled = true,
         .createdAt = 1'700'000'000'000,
     });
-    if (!QCoro::waitFor(replaceConfigs(container.read(apiConfigUseCasesProvider), config)))
+    if (!QCoro::waitFor(replaceConfigs(container.read(apiConfigRepositoryProvider), config)))
         return false;
-    QCoro::waitFor(container.read(apiConfigListProvider)->loadConfigs());
+    QCoro::waitFor(container.read(apiConfigListProvider)->load());
     engine_->selectApiConfig(config.id());
     return true;
 }

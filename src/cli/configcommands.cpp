@@ -49,9 +49,9 @@ bool isHttpAddress(const QString &text)
 
 namespace {
 
-QCoro::Task<int> addTask(std::shared_ptr<ApiConfigUseCases> useCases, ApiConfigEntity entity)
+QCoro::Task<int> addTask(std::shared_ptr<ApiConfigRepository> configs, ApiConfigEntity entity)
 {
-    QCoro::Task<> creating = useCases->create(entity);
+    QCoro::Task<> creating = configs->create(entity);
     co_await creating;
     console::out(entity.id() + u'\n');
     co_return ExitCode::success;
@@ -59,8 +59,8 @@ QCoro::Task<int> addTask(std::shared_ptr<ApiConfigUseCases> useCases, ApiConfigE
 
 struct Selecting {
     std::shared_ptr<SettingsRepository> settings;
-    std::shared_ptr<ApiConfigUseCases> apiConfigs;
-    std::shared_ptr<TemplateUseCases> templates;
+    std::shared_ptr<ApiConfigRepository> apiConfigs;
+    std::shared_ptr<TemplateRepository> templates;
 };
 
 // Everything is checked before anything is remembered, so a failing command changes nothing.
@@ -119,14 +119,14 @@ QCoro::Task<int> runConfigsAdd(ProviderContainer &scope, NewApiConfig config)
         .isEnabled = config.isEnabled,
         .createdAt = QDateTime::currentMSecsSinceEpoch(),
     });
-    return addTask(scope.read(apiConfigUseCasesProvider), std::move(entity));
+    return addTask(scope.read(apiConfigRepositoryProvider), std::move(entity));
 }
 
 QCoro::Task<int> runSelect(ProviderContainer &scope, std::optional<QString> configId,
     std::optional<QString> templateId, std::optional<QString> kind)
 {
-    Selecting parts {scope.read(settingsRepositoryProvider), scope.read(apiConfigUseCasesProvider),
-        scope.read(templateUseCasesProvider)};
+    Selecting parts {scope.read(settingsRepositoryProvider), scope.read(apiConfigRepositoryProvider),
+        scope.read(templateRepositoryProvider)};
     return selectTask(std::move(parts), std::move(configId), std::move(templateId), std::move(kind));
 }
 

@@ -138,26 +138,26 @@ void printHistory(const QList<HistoryEntity> &records, bool json)
         rows);
 }
 
-QCoro::Task<int> listConfigs(std::shared_ptr<ApiConfigUseCases> useCases, bool json)
+QCoro::Task<int> listConfigs(std::shared_ptr<ApiConfigRepository> repository, bool json)
 {
-    QCoro::Task<QList<ApiConfigEntity>> loading = useCases->getAll();
+    QCoro::Task<QList<ApiConfigEntity>> loading = repository->getAll();
     QList<ApiConfigEntity> configs = co_await loading;
     printConfigs(std::move(configs), json);
     co_return ExitCode::success;
 }
 
 QCoro::Task<int> listTemplates(
-    std::shared_ptr<TemplateUseCases> useCases, std::optional<QString> kind, bool json)
+    std::shared_ptr<TemplateRepository> repository, std::optional<QString> kind, bool json)
 {
-    QCoro::Task<QList<TemplateEntity>> loading = kind ? useCases->getByType(*kind) : useCases->getAll();
+    QCoro::Task<QList<TemplateEntity>> loading = kind ? repository->getByType(*kind) : repository->getAll();
     QList<TemplateEntity> templates = co_await loading;
     printTemplates(std::move(templates), json);
     co_return ExitCode::success;
 }
 
-QCoro::Task<int> listHistory(std::shared_ptr<HistoryUseCases> useCases, bool json)
+QCoro::Task<int> listHistory(std::shared_ptr<HistoryRepository> repository, bool json)
 {
-    QCoro::Task<QList<HistoryEntity>> loading = useCases->getAll();
+    QCoro::Task<QList<HistoryEntity>> loading = repository->getAll();
     const QList<HistoryEntity> records = co_await loading;
     printHistory(records, json);
     co_return ExitCode::success;
@@ -170,13 +170,13 @@ QCoro::Task<int> runList(
 {
     switch (subject) {
     case ListSubject::configs:
-        return listConfigs(scope.read(apiConfigUseCasesProvider), json);
+        return listConfigs(scope.read(apiConfigRepositoryProvider), json);
     case ListSubject::templates:
-        return listTemplates(scope.read(templateUseCasesProvider), std::move(kind), json);
+        return listTemplates(scope.read(templateRepositoryProvider), std::move(kind), json);
     case ListSubject::history:
         break;
     }
-    return listHistory(scope.read(historyUseCasesProvider), json);
+    return listHistory(scope.read(historyRepositoryProvider), json);
 }
 
 int showSettings(ProviderContainer &scope, bool json)

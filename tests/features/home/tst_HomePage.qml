@@ -161,7 +161,7 @@ TestCase {
         const list = findChild(app, "selectorList")
         compare(list.count, 2)
         // In the list's order, enabled ones only.
-        const enabled = ApiConfigListNotifier.configs.filter(c => c.isEnabled)
+        const enabled = AppTest.records(ApiConfigListNotifier).filter(c => c.isEnabled)
         compare(list.model.map(e => e.title), enabled.map(c => c.name))
         compare(list.model.map(e => e.subtitle), enabled.map(c => c.modelId))
         compare(list.model.map(e => e.title).sort(), ["Alpha", "Gamma"])
@@ -180,7 +180,7 @@ TestCase {
         tryVerify(() => findChild(app, "selectorList") !== null)
         const list = findChild(app, "selectorList")
         verify(list.model.length > 0)
-        const kinds = TemplateListNotifier.templates.filter(t => t.templateType === "systemOptimize")
+        const kinds = AppTest.records(TemplateListNotifier).filter(t => t.kind === PromptKind.SystemOptimize)
         compare(list.model.map(e => e.id), kinds.map(t => t.id))
         keyClick(Qt.Key_Escape)
         tryVerify(() => findChild(app, "selectorList") === null)

@@ -22,16 +22,17 @@ namespace quorvel {
 
 namespace {
 
-QCoro::Task<bool> replaceConfigs(std::shared_ptr<ApiConfigUseCases> useCases, QList<ApiConfigEntity> configs)
+QCoro::Task<bool> replaceConfigs(
+    std::shared_ptr<ApiConfigRepository> repository, QList<ApiConfigEntity> configs)
 {
     try {
-        const QList<ApiConfigEntity> existing = co_await useCases->getAll();
+        const QList<ApiConfigEntity> existing = co_await repository->getAll();
         for (const ApiConfigEntity &config : existing) {
             const QString id = config.id();
-            co_await useCases->remove(id);
+            co_await repository->remove(id);
         }
         for (const ApiConfigEntity &config : configs)
-            co_await useCases->create(config);
+            co_await repository->create(config);
     } catch (const std::exception &e) {
         qWarning() << "Cannot store the test configurations:" << e.what();
         co_return false;
@@ -109,6 +110,15 @@ bool AppTestServices::ready() const
     return scope_ && scope_->gateScope() != nullptr;
 }
 
+QVariantList AppTestServices::records(QAbstractItemModel *list)
+{
+    QVariantList records;
+    const int role = list ? list->roleNames().key("record", -1) : -1;
+    for (int row = 0; list && row < list->rowCount(); ++row)
+        records.append(list->index(row, 0).data(role));
+    return records;
+}
+
 QString AppTestServices::lastChatModel() const
 {
     if (chat_.requests().isEmpty())
@@ -152,8 +162,8 @@ void AppTestServices::setConfigs(const QVariantList &configs)
         }));
     }
     ProviderContainer &container = data->container();
-    QCoro::waitFor(replaceConfigs(container.read(apiConfigUseCasesProvider), entities));
-    QCoro::waitFor(container.read(apiConfigListProvider)->loadConfigs());
+    QCoro::waitFor(replaceConfigs(container.read(apiConfigRepositoryProvider), entities));
+    QCoro::waitFor(container.read(apiConfigListProvider)->load());
 }
 
 void AppTestServices::streamPieces(const QStringList &pieces, int pauseMs)

@@ -3,6 +3,7 @@
 #include "fakehttpserver.h"
 #include "fakeplatformservices.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ public:
     Q_INVOKABLE void markOnboardingSeen();
     /// History records stored so far (waits for the database).
     Q_INVOKABLE int historyCount();
+    /// The "record" role of every row of a record list, for checks that read a list as an array.
+    Q_INVOKABLE static QVariantList records(QAbstractItemModel *list);
     /// The "model" of the latest chat request, or empty.
     Q_INVOKABLE QString lastChatModel() const;
     /// An empty folder for backups, and the one backup file written into it (or empty).

@@ -96,21 +96,24 @@ private slots:
         AIAppFixture f;
         Scope scope(f);
         AIAppListNotifier &list = *scope.container.read(aIAppListProvider);
-        QVERIFY(list.isLoading());
-        QVERIFY(list.state().apps.isEmpty());
+        QVERIFY(list.loading());
+        QVERIFY(list.records().isEmpty());
 
-        QTRY_VERIFY(!list.isLoading());
-        QCOMPARE(list.state().apps.size(), 9);
+        QTRY_VERIFY(!list.loading());
+        QCOMPARE(list.records().size(), 9);
         QVERIFY(!list.hasError());
 
         awaitTask(scope.manager().addCustomApp(customA, QStringLiteral("Mine"), QStringLiteral("mine://")));
-        QTRY_COMPARE(list.state().apps.size(), 10);
-        awaitTask(scope.manager().toggleAppEnabled(list.state().apps[2].id));
-        QTRY_VERIFY(!list.state().apps[2].isEnabled);
+        QTRY_COMPARE(list.records().size(), 10);
+        awaitTask(scope.manager().toggleAppEnabled(list.records()[2].id));
+        QTRY_VERIFY(!list.records()[2].isEnabled);
 
-        const QVariantList forQml = list.appsForQml();
-        QCOMPARE(forQml.size(), 10);
-        QCOMPARE(forQml[9].value<AIAppConfigModel>().name, QStringLiteral("Mine"));
+        // The rows QML sees, and the parts the manager screen shows.
+        QCOMPARE(list.rowCount(), 10);
+        QCOMPARE(list.index(9).data(list.roleOf("name")).toString(), QStringLiteral("Mine"));
+        QCOMPARE(list.enabledApps()->count() + list.disabledApps()->count(), 10);
+        QVERIFY(!list.enabledApps()->records().contains(list.records()[2]));
+        QVERIFY(list.disabledApps()->records().contains(list.records()[2]));
     }
 
     void listOnABrokenDatabaseIsInErrorState()
@@ -119,7 +122,7 @@ private slots:
         Scope scope(f);
         AIAppListNotifier &list = *scope.container.read(aIAppListProvider);
         QTRY_VERIFY(list.hasError());
-        QVERIFY(!list.isLoading());
+        QVERIFY(!list.loading());
         QVERIFY2(list.errorMessage().startsWith(QStringLiteral("Exception: 获取应用列表失败: ")),
             qPrintable(list.errorMessage()));
     }

@@ -48,7 +48,7 @@ TestCase {
 
     // Every app's name, custom apps included.
     function everything() {
-        return AIAppListNotifier.apps.map(app => app.name)
+        return AppTest.records(AIAppListNotifier).map(app => app.name)
     }
 
     function init() {
@@ -70,8 +70,8 @@ TestCase {
         AppRouter.go("/")
         tryCompare(navigator, "busy", false)
         AIAppTest.reset(enabledNames)
-        tryCompare(AIAppListNotifier, "isLoading", false)
-        tryVerify(() => AIAppListNotifier.enabledApps.length === enabledNames.length)
+        tryCompare(AIAppListNotifier, "loading", false)
+        tryVerify(() => AIAppListNotifier.enabledApps.count === enabledNames.length)
         AppRouter.push("/settings/ai-app-manager")
         tryCompare(navigator, "busy", false)
         tryVerify(() => page() !== null)
@@ -170,7 +170,7 @@ TestCase {
         compare(empty.text, data.text)
         compare(findChild(page(), data.otherText).visible, false)
         const shownCount = all ? enabledSection().pills.count : page().disabledSection.pills.count
-        compare(shownCount, AIAppListNotifier.apps.length)
+        compare(shownCount, AIAppListNotifier.count)
         shot("manager-" + (all ? "disabled-empty" : "enabled-empty"))
     }
 
@@ -194,7 +194,7 @@ TestCase {
         tryCompareList(storedNames, ["Kimi", "通义千问", "Qwen Chat"])
         compare(storedPositions(), [0, 1, 2])
         // The list that comes back from the store leaves the order as dropped.
-        tryCompare(AIAppListNotifier.enabledApps[0], "name", "Kimi")
+        tryVerify(() => AIAppListNotifier.enabledApps.count > 0 && AIAppListNotifier.enabledApps.at(0).name === "Kimi")
         compare(shownOrder(), ["Kimi", "通义千问", "Qwen Chat"])
 
         // A fresh page reads the stored order.
@@ -251,7 +251,7 @@ TestCase {
         tryVerify(() => disabledPill("Kimi") !== null && enabledPill("Kimi") === null, 5000, "Kimi is disabled")
         mouseClick(findChild(enabledPill("豆包"), "removeControl"))
         tryVerify(() => disabledPill("豆包") !== null, 5000, "豆包 is disabled")
-        compare(page().disabledSection.apps.map(app => app.name), ["Kimi", "豆包"])
+        compare(AppTest.records(page().disabledSection.apps).map(app => app.name), ["Kimi", "豆包"])
         tryVerify(() => disabledPill("豆包").progress === 1, 5000)
         shot("manager-both-filled")
 
@@ -321,7 +321,7 @@ TestCase {
     }
 
     function test_addSheetRefusesInvalidInput(data) {
-        const before = AIAppListNotifier.apps.length
+        const before = AIAppListNotifier.count
         const sheet = openSheet()
         const frame = findChild(sheet, "addAppSheetFrame")
         fuzzyCompare(frame.height, sheet.height * 0.7, 1)
@@ -335,7 +335,7 @@ TestCase {
         compare(sheet.closing, false, "the sheet stays open")
         if (data.tag === "both empty")
             shot("sheet-errors")
-        compare(AIAppListNotifier.apps.length, before)
+        compare(AIAppListNotifier.count, before)
         compare(ToastController.hasCurrent, false)
     }
 

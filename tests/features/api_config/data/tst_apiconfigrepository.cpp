@@ -1,6 +1,5 @@
 #include "aescryptoservice.h"
 #include "apiconfigrepository.h"
-#include "apiconfigusecases.h"
 #include "daos/apiconfigdao.h"
 #include "databasetesting.h"
 
@@ -218,9 +217,9 @@ void TestApiConfigRepository::deleteRemovesOnlyThatRow()
 
 void TestApiConfigRepository::decryptedKeyOfMissingRowFails()
 {
-    const ApiConfigUseCases useCases(std::make_shared<ApiConfigRepository>(*repository_));
+    const ApiConfigRepository &configs = *repository_;
     try {
-        (void)awaitTask(useCases.getDecryptedApiKey(QStringLiteral("nope")));
+        (void)awaitTask(configs.getDecryptedApiKey(QStringLiteral("nope")));
         QFAIL("a missing row must fail");
     } catch (const AppException &error) {
         QCOMPARE(error.message(), QStringLiteral("API config not found: nope"));
@@ -259,19 +258,19 @@ void TestApiConfigRepository::keyTextDecidesWhoCanDecrypt()
 
 void TestApiConfigRepository::failuresPassThroughUnchanged()
 {
-    const ApiConfigUseCases useCases(std::make_shared<ApiConfigRepository>(*repository_));
-    awaitTask(useCases.create(config(QStringLiteral("a"), QStringLiteral("sk-test-a"))));
+    const ApiConfigRepository &configs = *repository_;
+    awaitTask(configs.create(config(QStringLiteral("a"), QStringLiteral("sk-test-a"))));
 
-    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(useCases.create(config(QStringLiteral("a"), {}))));
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(configs.create(config(QStringLiteral("a"), {}))));
 
     db_->run(
         [](SQLite::Database &sql) { sql.exec("UPDATE api_configs SET api_key = 'not Base64 at all!'"); });
     QVERIFY_THROWS_EXCEPTION(
-        ApiKeyNeededError, (void)awaitTask(useCases.getDecryptedApiKey(QStringLiteral("a"))));
+        ApiKeyNeededError, (void)awaitTask(configs.getDecryptedApiKey(QStringLiteral("a"))));
 
     db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });
-    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, (void)awaitTask(useCases.getAll()));
-    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(useCases.toggleEnabled(QStringLiteral("a"))));
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, (void)awaitTask(configs.getAll()));
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(configs.toggleEnabled(QStringLiteral("a"))));
 }
 
 QTEST_GUILESS_MAIN(TestApiConfigRepository)

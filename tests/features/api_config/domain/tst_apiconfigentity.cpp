@@ -1,5 +1,4 @@
 #include "apiconfigentity.h"
-#include "apiconfigliststate.h"
 #include "tables/apiconfig.h"
 
 #include <QTest>
@@ -7,7 +6,6 @@
 using namespace quorvel;
 
 Q_DECLARE_METATYPE(ApiConfigEntity::Patch)
-Q_DECLARE_METATYPE(ApiConfigListState::Patch)
 
 namespace {
 
@@ -40,9 +38,6 @@ private slots:
     void copyWith_data();
     void copyWith();
     void entitiesAreEqualOnlyToThemselves();
-    void stateCopyWith_data();
-    void stateCopyWith();
-    void statesCompareEntitiesByIdentity();
 };
 
 void TestApiConfigEntity::truncatedBaseUrl_data()
@@ -128,62 +123,6 @@ void TestApiConfigEntity::entitiesAreEqualOnlyToThemselves()
     QVERIFY(!(entity == entity.copyWith({})));
     // Through QVariant (as QML sees it) the entity stays the same object.
     QVERIFY(QVariant::fromValue(entity).value<ApiConfigEntity>() == entity);
-}
-
-void TestApiConfigEntity::stateCopyWith_data()
-{
-    QTest::addColumn<ApiConfigListState::Patch>("patch");
-    QTest::addColumn<int>("configCount");
-    QTest::addColumn<bool>("isLoading");
-    QTest::addColumn<QString>("errorMessage"); // "<absent>" for none
-
-    const QList<ApiConfigEntity> three {
-        ApiConfigEntity(sample), ApiConfigEntity(sample), ApiConfigEntity(sample)};
-    QTest::newRow("nothing keeps all") << ApiConfigListState::Patch {} << 1 << true << "Exception: old";
-    QTest::newRow("configs") << ApiConfigListState::Patch {.configs = three} << 3 << true << "Exception: old";
-    QTest::newRow("empty configs") << ApiConfigListState::Patch {.configs = QList<ApiConfigEntity> {}} << 0
-                                   << true << "Exception: old";
-    QTest::newRow("loading off") << ApiConfigListState::Patch {.isLoading = false} << 1 << false
-                                 << "Exception: old";
-    QTest::newRow("new error") << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new")}
-                               << 1 << true << "Exception: new";
-    QTest::newRow("clear error") << ApiConfigListState::Patch {.clearError = true} << 1 << true << "<absent>";
-    QTest::newRow("clear wins over a new error")
-        << ApiConfigListState::Patch {.errorMessage = QStringLiteral("Exception: new"), .clearError = true}
-        << 1 << true << "<absent>";
-}
-
-void TestApiConfigEntity::stateCopyWith()
-{
-    QFETCH(ApiConfigListState::Patch, patch);
-    QFETCH(int, configCount);
-    QFETCH(bool, isLoading);
-    QFETCH(QString, errorMessage);
-    const ApiConfigListState before {.configs = {ApiConfigEntity(sample)},
-        .isLoading = true,
-        .errorMessage = QStringLiteral("Exception: old")};
-
-    const ApiConfigListState after = before.copyWith(patch);
-
-    QCOMPARE(after.configs.size(), configCount);
-    if (!patch.configs)
-        QVERIFY(after.configs == before.configs);
-    QCOMPARE(after.isLoading, isLoading);
-    QCOMPARE(after.errorMessage.value_or(QStringLiteral("<absent>")), errorMessage);
-}
-
-void TestApiConfigEntity::statesCompareEntitiesByIdentity()
-{
-    const ApiConfigEntity a(sample);
-    const ApiConfigEntity b(sample);
-    const ApiConfigListState state {.configs = {a, b}};
-
-    QVERIFY(state == (ApiConfigListState {.configs = {a, b}}));
-    QVERIFY(!(state == ApiConfigListState {.configs = {a, ApiConfigEntity(sample)}}));
-    QVERIFY(!(state == ApiConfigListState {.configs = {b, a}}));
-    QVERIFY(!(state == ApiConfigListState {.configs = {a}}));
-    QVERIFY(!(state == state.copyWith({.isLoading = true})));
-    QVERIFY(!(state == state.copyWith({.errorMessage = QString()})));
 }
 
 QTEST_GUILESS_MAIN(TestApiConfigEntity)

@@ -1,5 +1,6 @@
 #include "apiconfigproviders.h"
 #include "databasetesting.h"
+#include "recordliststates.h"
 
 #include <QTest>
 
@@ -15,27 +16,18 @@ ApiConfigsCompanion seedRow(const char *id, const char *name, bool enabled, qint
         createdAt);
 }
 
+using ApiConfigListState = ListState<ApiConfigEntity>;
+
 // "id:name:on;…" in list order.
 QString listed(const ApiConfigListState &state)
 {
     QStringList parts;
-    for (const ApiConfigEntity &config : state.configs)
+    for (const ApiConfigEntity &config : state.records)
         parts << QStringLiteral("%1:%2:%3")
                      .arg(config.id(), config.name(),
                          config.isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
     return parts.join(QLatin1Char(';'));
 }
-
-/// @brief Every state the notifier publishes, in order.
-struct StateRecorder {
-    QList<ApiConfigListState> states;
-
-    explicit StateRecorder(ApiConfigListNotifier &notifier)
-    {
-        QObject::connect(&notifier, &ApiConfigListNotifier::stateChanged, &notifier,
-            [this, &notifier] { states.append(notifier.state()); });
-    }
-};
 
 } // namespace
 
@@ -49,11 +41,8 @@ private slots:
     void firstLoadRunsRightAfterConstruction();
     void operationsReloadTheList_data();
     void operationsReloadTheList();
-    void failedLoadKeepsTheListAndTheText();
     void failedOperationOnlyStoresTheText_data();
     void failedOperationOnlyStoresTheText();
-    void laterLoadWins();
-    void notifierMayGoWhileLoading();
 
 private:
     // Seeds a (oldest, enabled) and b (disabled), and waits for the first load.
@@ -82,7 +71,7 @@ std::shared_ptr<ApiConfigListNotifier> TestApiConfigListNotifier::loadedNotifier
     (void)await(dao.insertApiConfig(seedRow("a", "Alpha", true, 1000)));
     (void)await(dao.insertApiConfig(seedRow("b", "Beta", false, 2000)));
     auto notifier = container_->read(apiConfigListProvider);
-    if (!QTest::qWaitFor([&notifier] { return notifier->state().configs.size() == 2; }))
+    if (!QTest::qWaitFor([&notifier] { return notifier->records().size() == 2; }))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return notifier;
 }
@@ -95,20 +84,21 @@ void TestApiConfigListNotifier::firstLoadRunsRightAfterConstruction()
     (void)await(dao.insertApiConfig(seedRow("b", "Beta", false, 2000)));
 
     const auto notifier = container_->read(apiConfigListProvider);
-    StateRecorder recorder(*notifier);
-    QVERIFY(notifier->state() == ApiConfigListState {});
+    StateRecorder<ApiConfigEntity> recorder(*notifier);
+    QVERIFY(stateOf(*notifier) == ApiConfigListState {});
     QVERIFY(container_->read(apiConfigListProvider) == notifier);
 
     QTRY_COMPARE(recorder.states.size(), 2);
-    QVERIFY(recorder.states[0] == (ApiConfigListState {.isLoading = true}));
+    QVERIFY(recorder.states[0] == (ApiConfigListState {.loading = true}));
     QCOMPARE(listed(recorder.states[1]), QStringLiteral("c:Gamma:on;b:Beta:off;a:Alpha:on"));
-    QVERIFY(!recorder.states[1].isLoading);
+    QVERIFY(!recorder.states[1].loading);
     QVERIFY(!recorder.states[1].errorMessage);
 
-    const QVariantList shown = notifier->property("configs").toList();
-    QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown.front().value<ApiConfigEntity>().id(), QStringLiteral("c"));
-    QCOMPARE(notifier->property("isLoading").toBool(), false);
+    // The rows QML sees, with the record's properties as roles.
+    QCOMPARE(notifier->rowCount(), 3);
+    QCOMPARE(notifier->index(0).data(notifier->roleOf("id")).toString(), QStringLiteral("c"));
+    QCOMPARE(notifier->index(1).data(notifier->roleOf("isEnabled")).toBool(), false);
+    QCOMPARE(notifier->property("loading").toBool(), false);
 }
 
 void TestApiConfigListNotifier::operationsReloadTheList_data()
@@ -131,7 +121,7 @@ void TestApiConfigListNotifier::operationsReloadTheList()
     QFETCH(QString, operation);
     QFETCH(QString, expected);
     const auto notifier = loadedNotifier();
-    StateRecorder recorder(*notifier);
+    StateRecorder<ApiConfigEntity> recorder(*notifier);
     const QString plainKey = QStringLiteral("sk-test-created-key");
 
     std::optional<QString> failure;
@@ -144,7 +134,7 @@ void TestApiConfigListNotifier::operationsReloadTheList()
             .isEnabled = true,
             .createdAt = 3000})));
     } else if (operation == QLatin1String("update")) {
-        const ApiConfigEntity alpha = notifier->state().configs.back();
+        const ApiConfigEntity alpha = notifier->records().back();
         failure = awaitTask(notifier->updateConfig(
             alpha.copyWith({.name = QStringLiteral("Alpha 2"), .isEnabled = false}), std::nullopt));
     } else if (operation == QLatin1String("toggle")) {
@@ -154,38 +144,17 @@ void TestApiConfigListNotifier::operationsReloadTheList()
     }
 
     QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-    QCOMPARE(listed(notifier->state()), expected);
-    QVERIFY(!notifier->state().isLoading);
-    QVERIFY(!notifier->state().errorMessage);
+    QCOMPARE(listed(stateOf(*notifier)), expected);
+    QVERIFY(!stateOf(*notifier).loading);
+    QVERIFY(!stateOf(*notifier).errorMessage);
     // One reload: loading, then loaded.
     QCOMPARE(recorder.states.size(), 2);
-    QVERIFY(recorder.states[0].isLoading);
+    QVERIFY(recorder.states[0].loading);
     if (operation == QLatin1String("create")) {
         const QString stored = storedApiKey(*db_, QStringLiteral("c"));
         QVERIFY(!stored.isEmpty() && stored != plainKey);
-        QVERIFY(notifier->state().configs.front().apiKey() == stored);
+        QVERIFY(notifier->records().front().apiKey() == stored);
     }
-}
-
-void TestApiConfigListNotifier::failedLoadKeepsTheListAndTheText()
-{
-    const auto notifier = loadedNotifier();
-    const QList<ApiConfigEntity> before = notifier->state().configs;
-    db_->run([](SQLite::Database &sql) { sql.exec("DROP TABLE api_configs"); });
-
-    awaitTask(notifier->loadConfigs());
-
-    QVERIFY(notifier->state().configs == before);
-    QVERIFY(!notifier->state().isLoading);
-    QVERIFY2(notifier->state().errorMessage.value_or(QString()).contains(QLatin1String("no such table")),
-        qPrintable(notifier->state().errorMessage.value_or(QStringLiteral("<absent>"))));
-
-    // The text stays until the next load begins.
-    StateRecorder recorder(*notifier);
-    awaitTask(notifier->loadConfigs());
-    QCOMPARE(recorder.states.size(), 2);
-    QVERIFY(recorder.states[0].isLoading && !recorder.states[0].errorMessage);
-    QVERIFY(recorder.states[1].errorMessage);
 }
 
 void TestApiConfigListNotifier::failedOperationOnlyStoresTheText_data()
@@ -206,9 +175,9 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
     QFETCH(QString, operation);
     QFETCH(QString, fragment);
     const auto notifier = loadedNotifier();
-    const ApiConfigListState before = notifier->state();
+    const ApiConfigListState before = stateOf(*notifier);
     const QString plainKey = QStringLiteral("sk-test-never-shown");
-    StateRecorder recorder(*notifier);
+    StateRecorder<ApiConfigEntity> recorder(*notifier);
 
     std::optional<QString> failure;
     if (operation == QLatin1String("create")) {
@@ -223,52 +192,14 @@ void TestApiConfigListNotifier::failedOperationOnlyStoresTheText()
     }
 
     QCOMPARE(recorder.states.size(), 1);
-    const ApiConfigListState &after = notifier->state();
-    QVERIFY(after.configs == before.configs);
-    QCOMPARE(after.isLoading, before.isLoading);
+    const ApiConfigListState after = stateOf(*notifier);
+    QVERIFY(after.records == before.records);
+    QCOMPARE(after.loading, before.loading);
     const QString message = after.errorMessage.value_or(QString());
     QVERIFY(!message.contains(plainKey));
     QVERIFY2(message.contains(fragment), qPrintable(message));
     // The caller learns of the failure too, with the same text.
     QCOMPARE(failure.value_or(QString()), message);
-}
-
-void TestApiConfigListNotifier::laterLoadWins()
-{
-    const auto notifier = loadedNotifier();
-    StateRecorder recorder(*notifier);
-
-    // The worker runs statements in order: the first load reads before the insert, the second after.
-    // It is held until all three are queued, so the first load cannot finish before the second starts.
-    QSemaphore held;
-    QFuture<void> holding = db_->holdWorker(held);
-    auto first = notifier->loadConfigs();
-    auto inserted = db_->database->apiConfigDao().insertApiConfig(seedRow("n", "New", true, 5000));
-    auto second = notifier->loadConfigs();
-    held.release();
-    holding.waitForFinished();
-    awaitTask(std::move(first));
-    awaitTask(std::move(second));
-    (void)await(inserted);
-
-    QCOMPARE(listed(notifier->state()), QStringLiteral("n:New:on;b:Beta:off;a:Alpha:on"));
-    for (const ApiConfigListState &state : recorder.states) {
-        if (!state.isLoading)
-            QCOMPARE(listed(state), QStringLiteral("n:New:on;b:Beta:off;a:Alpha:on"));
-    }
-}
-
-void TestApiConfigListNotifier::notifierMayGoWhileLoading()
-{
-    (void)await(db_->database->apiConfigDao().insertApiConfig(seedRow("a", "Alpha", true, 1000)));
-    auto *notifier = new ApiConfigListNotifier(container_->read(apiConfigUseCasesProvider));
-    auto load = notifier->loadConfigs();
-    auto toggle = notifier->toggleEnabled(QStringLiteral("a"));
-    delete notifier;
-
-    awaitTask(std::move(load));
-    awaitTask(std::move(toggle));
-    QCOMPARE(await(db_->database->apiConfigDao().getAllApiConfigs()).front().isEnabled, false);
 }
 
 QTEST_GUILESS_MAIN(TestApiConfigListNotifier)

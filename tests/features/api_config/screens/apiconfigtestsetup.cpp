@@ -15,10 +15,10 @@ namespace quorvel {
 
 namespace {
 
-QCoro::Task<QString> decryptedKey(std::shared_ptr<ApiConfigUseCases> useCases, QString id)
+QCoro::Task<QString> decryptedKey(std::shared_ptr<ApiConfigRepository> repository, QString id)
 {
     try {
-        const QString key = co_await useCases->getDecryptedApiKey(id);
+        const QString key = co_await repository->getDecryptedApiKey(id);
         co_return key;
     } catch (const std::exception &) {
         co_return QString();
@@ -71,7 +71,7 @@ QString ApiConfigTestHelper::storedKey(const QString &id)
     ProviderContainer *container = services_.container();
     if (!container)
         return {};
-    return QCoro::waitFor(decryptedKey(container->read(apiConfigUseCasesProvider), id));
+    return QCoro::waitFor(decryptedKey(container->read(apiConfigRepositoryProvider), id));
 }
 
 void ApiConfigTestHelper::failWrites(bool on)

@@ -115,7 +115,7 @@ TestCase {
         return line.visible ? line.text : ""
     }
     function configNamed(name) {
-        return ApiConfigListNotifier.configs.find(c => c.name === name)
+        return AppTest.records(ApiConfigListNotifier).find(c => c.name === name)
     }
 
     function test_providerFollowsTheAddress() {
@@ -186,7 +186,7 @@ TestCase {
 
     function test_validationBlocksSaving(data) {
         const form = openAdd()
-        const count = ApiConfigListNotifier.configs.length
+        const count = AppTest.records(ApiConfigListNotifier).length
         setText(form, "nameField", data.name)
         setText(form, "keyField", data.key)
         setText(form, "baseUrlField", data.url)
@@ -196,7 +196,7 @@ TestCase {
         compare(form.baseUrlError, data.errors[2])
         compare(findChild(form, "baseUrlFieldError").visible, data.errors[2] !== "")
         compare(navigator.currentItem, form, "the form stays open")
-        compare(ApiConfigListNotifier.configs.length, count, "nothing stored")
+        compare(AppTest.records(ApiConfigListNotifier).length, count, "nothing stored")
     }
 
     function test_saveCreatesAConfigurationAndCloses() {
@@ -213,7 +213,7 @@ TestCase {
         compare(saved.modelId, "local-model")
         compare(saved.isEnabled, false)
         verify(Math.abs(saved.createdAt - Date.now()) < 60000)
-        compare(ApiConfigListNotifier.configs[0].id, saved.id, "newest first")
+        compare(AppTest.records(ApiConfigListNotifier)[0].id, saved.id, "newest first")
         compare(ApiConfigTest.storedKey(saved.id), "sk-new-key-123", "the trimmed key is stored")
         compare(OptimizationNotifier.state.selectedApiConfigId, "cfg-1", "saving runs no selection check")
     }
@@ -574,13 +574,13 @@ TestCase {
         tryVerify(() => findChild(app, "confirmCancel") !== null)
         mouseClick(findChild(app, "confirmCancel"))
         tryVerify(() => !AnimatedDialog.anyOpen)
-        verify(ApiConfigListNotifier.configs.some(c => c.id === data.deleted))
+        verify(AppTest.records(ApiConfigListNotifier).some(c => c.id === data.deleted))
         click(form, "deleteButton")
         tryVerify(() => findChild(app, "confirmAccept") !== null)
         mouseClick(findChild(app, "confirmAccept"))
         expectToast("Deleted successfully")
         tryCompare(navigator, "depth", 1)
-        verify(!ApiConfigListNotifier.configs.some(c => c.id === data.deleted))
+        verify(!AppTest.records(ApiConfigListNotifier).some(c => c.id === data.deleted))
         compare(OptimizationNotifier.state.selectedApiConfigId, data.after)
     }
 

@@ -62,9 +62,9 @@ TestCase {
     function toggle(page, id) {
         const button = findChild(card(page, id), "toggleButton")
         verify(button, "toggle of " + id)
-        const before = ApiConfigListNotifier.configs.find(c => c.id === id).isEnabled
+        const before = AppTest.records(ApiConfigListNotifier).find(c => c.id === id).isEnabled
         mouseClick(button)
-        tryVerify(() => ApiConfigListNotifier.configs.find(c => c.id === id).isEnabled !== before, 5000, "the flag flips")
+        tryVerify(() => AppTest.records(ApiConfigListNotifier).find(c => c.id === id).isEnabled !== before, 5000, "the flag flips")
     }
 
     function test_emptyState() {
@@ -91,9 +91,9 @@ TestCase {
         const list = findChild(page, "apiConfigList")
         tryCompare(list, "count", 3)
         verify(!findChild(page, "emptyState").visible)
-        compare(ApiConfigListNotifier.configs.map(c => c.name), ["New", "Middle", "Old"])
-        compare(list.itemAtIndex(0).config.name, "New")
-        compare(list.itemAtIndex(2).config.name, "Old")
+        compare(AppTest.records(ApiConfigListNotifier).map(c => c.name), ["New", "Middle", "Old"])
+        compare(list.itemAtIndex(0).record.name, "New")
+        compare(list.itemAtIndex(2).record.name, "Old")
         const middle = card(page, "cfg-2")
         compare(findChild(middle, "stateBadge").children[0].text, "Disabled")
         compare(findChild(card(page, "cfg-3"), "stateBadge").children[0].text, "Enabled")
@@ -171,7 +171,7 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 1)
         keyClick(Qt.Key_Space)
-        tryVerify(() => !ApiConfigListNotifier.configs.find(c => c.id === "cfg-1").isEnabled, 5000, "Space toggles")
+        tryVerify(() => !AppTest.records(ApiConfigListNotifier).find(c => c.id === "cfg-1").isEnabled, 5000, "Space toggles")
         tryVerify(() => OptimizationNotifier.state.selectedApiConfigId === "cfg-2")
         keyClick(Qt.Key_Up)
         compare(list.currentIndex, 0)

@@ -58,8 +58,8 @@ TestCase {
 
     function test_addTestSaveSelectOptimize() {
         // Only the seeded configurations exist, none with a key of the user's.
-        tryVerify(() => ApiConfigListNotifier.configs.length > 0)
-        verify(ApiConfigListNotifier.configs.every(c => c.id.indexOf("builtin-") === 0))
+        tryVerify(() => AppTest.records(ApiConfigListNotifier).length > 0)
+        verify(AppTest.records(ApiConfigListNotifier).every(c => c.id.indexOf("builtin-") === 0))
         const histories = AppTest.historyCount()
 
         mouseClick(findChild(settle(), "settingsButton"))
@@ -89,7 +89,7 @@ TestCase {
         mouseClick(findChild(form, "saveButton"))
         page = settle()
         tryVerify(() => navigator.currentItem.objectName === "apiConfigListPage")
-        const added = ApiConfigListNotifier.configs[0]
+        const added = AppTest.records(ApiConfigListNotifier)[0]
         compare(added.name, "My local")
         tryVerify(() => findChild(navigator.currentItem, "apiConfigCard_" + added.id) !== null, 5000, "its card is listed")
 

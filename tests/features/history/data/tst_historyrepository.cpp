@@ -1,6 +1,6 @@
 #include "daos/historydao.h"
+#include "data/historyrepository.h"
 #include "databasetesting.h"
-#include "domain/historyusecases.h"
 #include "error/appexception.h"
 
 #include <QTest>
@@ -42,7 +42,6 @@ private slots:
 private:
     std::unique_ptr<TemporaryDatabase> db_;
     std::shared_ptr<HistoryRepository> repository_;
-    std::unique_ptr<HistoryUseCases> useCases_;
 };
 
 void TestHistoryRepository::init()
@@ -50,12 +49,10 @@ void TestHistoryRepository::init()
     db_ = std::make_unique<TemporaryDatabase>();
     repository_ = std::make_shared<HistoryRepository>(
         std::shared_ptr<HistoryDao>(db_->database, &db_->database->historyDao()));
-    useCases_ = std::make_unique<HistoryUseCases>(repository_);
 }
 
 void TestHistoryRepository::cleanup()
 {
-    useCases_.reset();
     repository_.reset();
     db_.reset();
 }
@@ -72,20 +69,20 @@ void TestHistoryRepository::createStoresAllEightFields()
     QCOMPARE(
         await(db_->database->historyDao().getHistoryById(QStringLiteral("h1"))), std::optional(expected));
 
-    const std::optional<HistoryEntity> read = awaitTask(useCases_->getById(QStringLiteral("h1")));
+    const std::optional<HistoryEntity> read = awaitTask(repository_->getById(QStringLiteral("h1")));
     QVERIFY(read);
     QCOMPARE(read->originalPrompt(), expected.originalPrompt);
     QCOMPARE(read->modelKey(), expected.modelKey);
     QCOMPARE(read->templateId(), expected.templateId);
     QCOMPARE(read->timestamp(), expected.timestamp);
-    QCOMPARE(awaitTask(useCases_->getById(QStringLiteral("missing"))).has_value(), false);
+    QCOMPARE(awaitTask(repository_->getById(QStringLiteral("missing"))).has_value(), false);
 }
 
 void TestHistoryRepository::getAllIsNewestFirst()
 {
     for (const HistoryEntity &r : {record("mid", 200), record("old", 100), record("new", 300)})
         awaitTask(repository_->create(r));
-    QCOMPARE(idsOf(awaitTask(useCases_->getAll())), (QStringList {"new", "mid", "old"}));
+    QCOMPARE(idsOf(awaitTask(repository_->getAll())), (QStringList {"new", "mid", "old"}));
 }
 
 void TestHistoryRepository::changesLeaveTheseRecords_data()
@@ -122,14 +119,14 @@ void TestHistoryRepository::changesLeaveTheseRecords()
     for (const HistoryEntity &r : {record("a", 1), record("b", 2), record("c", 3)})
         awaitTask(repository_->create(r));
     step(*repository_, db_->database->historyDao());
-    QCOMPARE(idsOf(awaitTask(useCases_->getAll())), expectedIds);
+    QCOMPARE(idsOf(awaitTask(repository_->getAll())), expectedIds);
 }
 
 void TestHistoryRepository::takenIdFailsWithTheDatabaseError()
 {
     awaitTask(repository_->create(record("a", 1)));
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(repository_->create(record("a", 2))));
-    QCOMPARE(awaitTask(useCases_->getAll()).first().timestamp(), 1);
+    QCOMPARE(awaitTask(repository_->getAll()).first().timestamp(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryRepository)

@@ -59,7 +59,7 @@ void TestHistoryListModel::init()
     tester_ = std::make_unique<QAbstractItemModelTester>(
         model_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model_->setNotifier(notifier_.get());
-    QTRY_VERIFY(model_->rowCount() == 3 && !notifier_->state().isLoading);
+    QTRY_VERIFY(model_->rowCount() == 3 && !notifier_->loading());
 
     signals_.clear();
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this,
@@ -89,7 +89,7 @@ void TestHistoryListModel::cleanup()
 
 void TestHistoryListModel::rowsCarryEveryRole()
 {
-    const HistoryEntity &newest = notifier_->state().histories.first();
+    const HistoryEntity &newest = notifier_->records().first();
     const QMap<QByteArray, QVariant> expected {
         {"id", QStringLiteral("c")},
         {"originalPrompt", QStringLiteral("prompt of c")},
@@ -106,6 +106,7 @@ void TestHistoryListModel::rowsCarryEveryRole()
         // Without a search: the summary as styled text, and no passage.
         {"highlightedSummary", QStringLiteral("prompt of c")},
         {"matchSnippet", QString()},
+        {"recordId", QStringLiteral("c")},
     };
     const QHash<int, QByteArray> roles = model_->roleNames();
     QCOMPARE(roles.size(), expected.size());
@@ -132,22 +133,22 @@ void TestHistoryListModel::listChangesAreSignalledFinely_data()
     }) << QStringList {"removed 0-0"} << QStringList {"b", "a"};
     QTest::newRow("a new run on top") << Change([](HistoryListNotifier &n, HistoryDao &dao) {
         await(dao.insertHistory(row("d", 40'000)));
-        awaitTask(n.loadHistories());
+        awaitTask(n.load());
     }) << QStringList {"inserted 0-0"} << QStringList {"d", "c", "b", "a"};
     QTest::newRow("an imported one in between") << Change([](HistoryListNotifier &n, HistoryDao &dao) {
         await(dao.insertHistory(row("x", 25'000)));
         await(dao.insertHistory(row("y", 24'000)));
-        awaitTask(n.loadHistories());
+        awaitTask(n.load());
     }) << QStringList {"inserted 1-2"} << QStringList {"c", "x", "y", "b", "a"};
     QTest::newRow("clear") << Change([](HistoryListNotifier &n, HistoryDao &) { awaitTask(n.clearAll()); })
                            << QStringList {"removed 0-2"} << QStringList {};
     QTest::newRow("the same records read again")
-        << Change([](HistoryListNotifier &n, HistoryDao &) { awaitTask(n.loadHistories()); })
+        << Change([](HistoryListNotifier &n, HistoryDao &) { awaitTask(n.load()); })
         << QStringList {"changed 0-2"} << QStringList {"c", "b", "a"};
     QTest::newRow("one out, another in") << Change([](HistoryListNotifier &n, HistoryDao &dao) {
         await(dao.deleteHistory(QStringLiteral("a")));
         await(dao.insertHistory(row("d", 40'000)));
-        awaitTask(n.loadHistories());
+        awaitTask(n.load());
     }) << QStringList {"reset"} << QStringList {"d", "c", "b"};
 }
 

@@ -1,6 +1,7 @@
 #include "daos/historydao.h"
 #include "databasetesting.h"
 #include "presentation/providers/historyproviders.h"
+#include "recordliststates.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
+using HistoryListState = ListState<HistoryEntity>;
 using Operation = std::function<void(HistoryListNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
 
@@ -35,9 +37,7 @@ private slots:
     void firstLoadPassesThroughLoadingToNewestFirst();
     void operationsReloadTheList_data();
     void operationsReloadTheList();
-    void failedLoadKeepsTheListAndItsText();
     void failedDeleteKeepsTheListAndItsText();
-    void overlappingLoadsEndWithTheLaterOne();
 
 private:
     std::unique_ptr<TemporaryDatabase> db_;
@@ -55,8 +55,8 @@ void TestHistoryListNotifier::init()
     notifier_ = container_->read(historyListProvider);
     states_.clear();
     connect(notifier_.get(), &HistoryListNotifier::stateChanged, this,
-        [this] { states_.append(notifier_->state()); });
-    QTRY_VERIFY(!states_.isEmpty() && !notifier_->state().isLoading);
+        [this] { states_.append(stateOf(*notifier_)); });
+    QTRY_VERIFY(!states_.isEmpty() && !stateOf(*notifier_).loading);
     states_.clear();
 }
 
@@ -69,21 +69,21 @@ void TestHistoryListNotifier::cleanup()
 
 void TestHistoryListNotifier::firstLoadPassesThroughLoadingToNewestFirst()
 {
-    HistoryListNotifier fresh(container_->read(historyUseCasesProvider));
-    QVERIFY(fresh.state() == HistoryListState {});
+    HistoryListNotifier fresh(container_->read(historyRepositoryProvider));
+    QVERIFY(stateOf(fresh) == HistoryListState {});
 
     QList<HistoryListState> seen;
-    connect(&fresh, &HistoryListNotifier::stateChanged, this, [&] { seen.append(fresh.state()); });
+    connect(&fresh, &HistoryListNotifier::stateChanged, this, [&] { seen.append(stateOf(fresh)); });
     // A screen opened before the first load started asks again: that must not start a second load.
     fresh.reload();
-    QTRY_VERIFY(!seen.isEmpty() && !fresh.state().isLoading);
+    QTRY_VERIFY(!seen.isEmpty() && !stateOf(fresh).loading);
     // Loading, then the newest records while the whole list is read, then the whole list.
     QCOMPARE(seen.size(), 3);
-    QVERIFY(seen[0].isLoading && seen[0].histories.isEmpty());
-    QVERIFY(seen[1].isLoading);
-    QCOMPARE(idsOf(seen[1].histories), (QStringList {"c", "b", "a"}));
-    QCOMPARE(idsOf(fresh.state().histories), (QStringList {"c", "b", "a"}));
-    QCOMPARE(fresh.state().isLoading, false);
+    QVERIFY(seen[0].loading && seen[0].records.isEmpty());
+    QVERIFY(seen[1].loading);
+    QCOMPARE(idsOf(seen[1].records), (QStringList {"c", "b", "a"}));
+    QCOMPARE(idsOf(stateOf(fresh).records), (QStringList {"c", "b", "a"}));
+    QCOMPARE(stateOf(fresh).loading, false);
     QCOMPARE(fresh.count(), 3);
 }
 
@@ -112,64 +112,23 @@ void TestHistoryListNotifier::operationsReloadTheList()
     QFETCH(QStringList, expectedIds);
 
     operation(*notifier_);
-    QCOMPARE(idsOf(notifier_->state().histories), expectedIds);
-    QCOMPARE(notifier_->state().errorMessage, std::nullopt);
-    QCOMPARE(notifier_->state().isLoading, false);
+    QCOMPARE(idsOf(stateOf(*notifier_).records), expectedIds);
+    QCOMPARE(stateOf(*notifier_).errorMessage, std::nullopt);
+    QCOMPARE(stateOf(*notifier_).loading, false);
     QVERIFY(states_.size() >= 2); // went through a reload
-}
-
-void TestHistoryListNotifier::failedLoadKeepsTheListAndItsText()
-{
-    const QList<HistoryEntity> before = notifier_->state().histories;
-    db_->renameTable("optimization_histories", "parked");
-    awaitTask(notifier_->loadHistories());
-
-    const HistoryListState &failed = notifier_->state();
-    QCOMPARE(failed.isLoading, false);
-    QVERIFY2(failed.errorMessage.value_or(QString()).contains(QStringLiteral("no such table")),
-        qPrintable(failed.errorMessage.value_or(QStringLiteral("(none)"))));
-    QCOMPARE(failed.histories, before); // the very same records
-
-    db_->renameTable("parked", "optimization_histories");
-    awaitTask(notifier_->loadHistories());
-    QCOMPARE(notifier_->state().errorMessage, std::nullopt);
-    QCOMPARE(idsOf(notifier_->state().histories), idsOf(before));
 }
 
 void TestHistoryListNotifier::failedDeleteKeepsTheListAndItsText()
 {
-    const QList<HistoryEntity> before = notifier_->state().histories;
+    const QList<HistoryEntity> before = stateOf(*notifier_).records;
     db_->renameTable("optimization_histories", "parked");
     awaitTask(notifier_->deleteHistory(QStringLiteral("a")));
 
     QCOMPARE(states_.size(), 1); // no reload after the failure
     QVERIFY(notifier_->hasError());
     QVERIFY(notifier_->errorMessage().contains(QStringLiteral("no such table")));
-    QCOMPARE(notifier_->state().histories, before);
-    QCOMPARE(notifier_->state().isLoading, false);
-}
-
-void TestHistoryListNotifier::overlappingLoadsEndWithTheLaterOne()
-{
-    // The insert runs between the two reads, so the first read is stale when it arrives.
-    QSemaphore release;
-    const QFuture<void> held = db_->holdWorker(release);
-    QCoro::Task<void> first = notifier_->loadHistories();
-    const QFuture<void> insert = db_->database->historyDao().insertHistory(row("d", 4));
-    QCoro::Task<void> second = notifier_->loadHistories();
-    release.release();
-    awaitTask(std::move(second));
-    awaitTask(std::move(first));
-    await(insert);
-
-    QCOMPARE(idsOf(notifier_->state().histories), (QStringList {"d", "c", "b", "a"}));
-    int replacements = 0;
-    for (qsizetype i = 0; i < states_.size(); ++i) {
-        QCOMPARE(states_.at(i).isLoading, i != states_.size() - 1);
-        if (i > 0 && !(states_.at(i).histories == states_.at(i - 1).histories))
-            ++replacements;
-    }
-    QCOMPARE(replacements, 1);
+    QCOMPARE(stateOf(*notifier_).records, before);
+    QCOMPARE(stateOf(*notifier_).loading, false);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryListNotifier)

@@ -80,7 +80,7 @@ TestCase {
         tryCompare(navigator, "busy", false)
         const page = navigator.currentItem
         compare(page.objectName, "historyListPage")
-        tryVerify(() => !HistoryListNotifier.isLoading && HistoryListNotifier.count === withRecords.length)
+        tryVerify(() => !HistoryListNotifier.loading && HistoryListNotifier.count === withRecords.length)
         tryCompare(page.listView, "count", withRecords.length)
         return page
     }
@@ -210,7 +210,7 @@ TestCase {
         tryVerify(() => findChild(app, "dialogRoute").progress === 1)
         mouseClick(findChild(dialog, data.button))
         tryVerify(() => findChild(app, "clearHistoryDialog") === null)
-        tryVerify(() => !HistoryListNotifier.isLoading && HistoryListNotifier.count === data.remaining.length)
+        tryVerify(() => !HistoryListNotifier.loading && HistoryListNotifier.count === data.remaining.length)
         compare(HistoryTest.ids(), data.remaining)
         compare(findChild(page, "historyEmpty").visible, data.remaining.length === 0)
         compare(findChild(page, "clearHistoryButton").visible, data.remaining.length > 0)
@@ -301,11 +301,11 @@ TestCase {
         compare(optimized.text, "You are a translator. Translate the text into English.")
         mouseClick(findChild(page, "changesToggle"))
         verify(page.showChanges)
-        const segments = HistoryDiff.compare("Translate this into English",
-                                             "You are a translator. Translate the text into English.")
-        verify(segments.some(s => s.kind === "inserted" && s.text.indexOf("translator") >= 0))
-        verify(segments.some(s => s.kind === "deleted" && s.text === "this"))
-        verify(optimized.getText(0, optimized.length).indexOf("translator") >= 0)
+        // The changes show the inserted words and, struck through, the deleted one.
+        const shown = optimized.getText(0, optimized.length)
+        verify(shown.indexOf("translator") >= 0, shown)
+        verify(shown.indexOf("this") >= 0, shown)
+        verify(optimized.text.indexOf("line-through") >= 0)
         mouseClick(findChild(page, "changesToggle"))
         compare(optimized.text, "You are a translator. Translate the text into English.")
     }

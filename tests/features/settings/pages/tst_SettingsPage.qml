@@ -332,7 +332,7 @@ TestCase {
         compare(flow(() => confirmImport(true)), "done")
         compare(toastMessage(), "Data imported successfully")
         compare(pickerQuestions, 2)
-        tryVerify(() => ApiConfigListNotifier.configs.map(c => c.name).sort().join() === "Exported A,Local",
+        tryVerify(() => AppTest.records(ApiConfigListNotifier).map(c => c.name).sort().join() === "Exported A,Local",
                   5000, "the list shows the merged data")
     }
 
@@ -355,7 +355,7 @@ TestCase {
         compare(SettingsTest.filesIn(folder).length, 0, "no file written")
         compare(ToastController.hasCurrent, false, "nothing shown")
         compare(ToastController.queueLength, 0)
-        compare(ApiConfigListNotifier.configs.map(c => c.name).join(), "Kept")
+        compare(AppTest.records(ApiConfigListNotifier).map(c => c.name).join(), "Kept")
     }
 
     function test_badFileShowsInvalidBackupInBothLanguages_data() {
@@ -382,7 +382,7 @@ TestCase {
         pickerChoice = file
         compare(flow(() => confirmImport(true)), "failed")
         compare(toastMessage(), data.message)
-        compare(ApiConfigListNotifier.configs.map(c => c.name).join(), "Untouched")
+        compare(AppTest.records(ApiConfigListNotifier).map(c => c.name).join(), "Untouched")
     }
 
     function test_largeImportShowsProgressAndKeepsTheWindowResponsive() {
@@ -405,7 +405,7 @@ TestCase {
         compare(ended.signalArguments[0][0], "done")
         compare(toastMessage(), "Data imported successfully")
         compare(TransferProgressNotice.showing, false)
-        tryVerify(() => ApiConfigListNotifier.configs.some(c => c.name === "Big Import"))
+        tryVerify(() => AppTest.records(ApiConfigListNotifier).some(c => c.name === "Big Import"))
         TransferProgressNotice.delayMs = 400
     }
 

@@ -1,8 +1,12 @@
 // The export and import flows through the state holder: files, cancellations, failure texts, the
 // rebuild of the state holders and the progress a screen shows.
+#include "apiconfigproviders.h"
 #include "datatransferproviders.h"
 #include "datatransfertesting.h"
 #include "fakeplatformservices.h"
+#include "optimizationproviders.h"
+#include "presentation/providers/historyproviders.h"
+#include "presentation/providers/templateproviders.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +58,8 @@ private:
 
     std::unique_ptr<TransferFixture> f_;
     std::shared_ptr<FakePicker> picker_;
-    int rebuilds_ = 0;
+    std::shared_ptr<DatabaseEvents> events_;
+    int replacements_ = 0;
     QList<DataTransferState> states_;
 };
 
@@ -64,7 +69,9 @@ void TestDataTransferNotifier::init()
     f_->insert(
         {apiConfigRow("api-1", 100)}, {templateRow("t1", true, 10)}, {historyRow(QStringLiteral("h0"), 5)});
     picker_ = std::make_shared<FakePicker>();
-    rebuilds_ = 0;
+    events_ = std::make_shared<DatabaseEvents>();
+    replacements_ = 0;
+    connect(events_.get(), &DatabaseEvents::dataReplaced, this, [this] { ++replacements_; });
     states_.clear();
 }
 
@@ -75,10 +82,10 @@ void TestDataTransferNotifier::cleanup()
 
 std::shared_ptr<DataTransferNotifier> TestDataTransferNotifier::makeNotifier(QDateTime localTime)
 {
-    auto useCases
-        = std::make_shared<DataTransferUseCases>(f_->repository, picker_, std::make_shared<QtFileService>(),
-            [localTime] { return localTime.isValid() ? localTime : QDateTime::currentDateTime(); });
-    auto notifier = std::make_shared<DataTransferNotifier>(useCases, [this] { ++rebuilds_; });
+    auto useCases = std::make_shared<DataTransferUseCases>(
+        f_->repository, picker_, std::make_shared<QtFileService>(),
+        [localTime] { return localTime.isValid() ? localTime : QDateTime::currentDateTime(); }, events_);
+    auto notifier = std::make_shared<DataTransferNotifier>(useCases);
     connect(notifier.get(), &DataTransferNotifier::stateChanged, this,
         [this, n = notifier.get()] { states_.append(n->state()); });
     return notifier;
@@ -132,7 +139,7 @@ void TestDataTransferNotifier::cancelledChoicesChangeNothing()
         QVERIFY(!awaitTask(notifier->importData()));
     }
     QCOMPARE(QDir(f_->dir.path()).entryList(QStringList {"*.json"}, QDir::Files), QStringList {});
-    QCOMPARE(rebuilds_, 0);
+    QCOMPARE(replacements_, 0);
     QVERIFY(f_->stored() == before);
     QCOMPARE(notifier->state(), DataTransferState {});
 }
@@ -186,7 +193,7 @@ void TestDataTransferNotifier::importFailureTexts()
 
     QVERIFY(failure);
     QCOMPARE(DataTransferNotifier::importFailureMessage(failure), message);
-    QCOMPARE(rebuilds_, 0);
+    QCOMPARE(replacements_, 0);
     QCOMPARE(states_.first().status, DataTransferStatus::Importing);
     QCOMPARE(notifier->state(), DataTransferState {});
 }
@@ -201,10 +208,13 @@ void TestDataTransferNotifier::importReloadsShownStateHoldersOnlyAfterSuccess()
         overrideWithValue<StandardDirectories>(
             standardDirectoriesProvider, std::make_shared<FakeStandardDirectories>(f_->dir.path())),
         overrideWithValue<BackupFilePicker>(backupFilePickerProvider, picker_)});
-    const QPointer<QObject> shownList = scope.read(apiConfigListProvider).get();
+    const QPointer<ApiConfigListNotifier> shownList = scope.read(apiConfigListProvider).get();
     const QPointer<HistoryListNotifier> shownHistory = scope.read(historyListProvider).get();
     const QPointer<OptimizationNotifier> shownEngine = scope.read(optimizationProvider).get();
     QTRY_COMPARE(shownHistory->count(), 1);
+    QTRY_VERIFY(!shownList->loading());
+    // A reload starts at once (it marks the list as loading), so a missing one shows right away.
+    QSignalSpy configStates(shownList.data(), &RecordListModel::stateChanged);
     shownEngine->updateOptimizedPrompt(QStringLiteral("an answer from before"));
     const auto notifier = scope.read(dataTransferProvider);
     QSignalSpy imported(notifier.get(), &DataTransferNotifier::dataImported);
@@ -212,6 +222,7 @@ void TestDataTransferNotifier::importReloadsShownStateHoldersOnlyAfterSuccess()
     picker_->file = writeBackup("not a backup");
     QVERIFY_THROWS_EXCEPTION(BackupFormatError, awaitTask(notifier->importData()));
     QCOMPARE(shownEngine->state().optimizedPrompt(), QStringLiteral("an answer from before"));
+    QCOMPARE(configStates.count(), 0);
 
     picker_->file = writeBackup(validBackup);
     QVERIFY(awaitTask(notifier->importData()));
@@ -221,6 +232,8 @@ void TestDataTransferNotifier::importReloadsShownStateHoldersOnlyAfterSuccess()
     QVERIFY(!shownList.isNull() && !shownHistory.isNull() && !shownEngine.isNull());
     QCOMPARE(scope.read(historyListProvider).get(), shownHistory.data());
     QTRY_COMPARE(shownHistory->count(), 2);
+    QVERIFY(configStates.count() > 0);
+    QTRY_VERIFY(!shownList->loading());
     // The engine starts afresh, as at a first start.
     QCOMPARE(shownEngine->state().optimizedPrompt(), QString());
     // Nobody showed the template list, so nothing was built for it.
@@ -248,6 +261,7 @@ void TestDataTransferNotifier::progressClimbsWhileImporting()
     }
     QVERIFY(between);
     QCOMPARE(states_.last(), DataTransferState {});
+    QCOMPARE(replacements_, 1);
 }
 
 void TestDataTransferNotifier::dialogPickerHandsOnTheScreensChoice()

@@ -1,6 +1,6 @@
 #include "daos/templatedao.h"
+#include "data/templaterepository.h"
 #include "databasetesting.h"
-#include "domain/templateusecases.h"
 
 #include <QTest>
 #include <SQLiteCpp/Exception.h>
@@ -40,32 +40,32 @@ private:
     }
 
     std::unique_ptr<TemporaryDatabase> db_;
-    std::unique_ptr<TemplateUseCases> useCases_;
+    std::unique_ptr<TemplateRepository> repository_;
 };
 
 void TestTemplateRepository::init()
 {
     db_ = std::make_unique<TemporaryDatabase>();
     auto dao = std::shared_ptr<TemplateDao>(db_->database, &db_->database->templateDao());
-    useCases_ = std::make_unique<TemplateUseCases>(std::make_shared<TemplateRepository>(dao));
+    repository_ = std::make_unique<TemplateRepository>(dao);
 }
 
 void TestTemplateRepository::cleanup()
 {
-    useCases_.reset();
+    repository_.reset();
     db_.reset();
 }
 
 void TestTemplateRepository::createStoresEveryFieldAsGiven()
 {
-    awaitTask(useCases_->create(builtin()));
+    awaitTask(repository_->create(builtin()));
 
     const PromptTemplate expected {QStringLiteral("builtin-x"), QStringLiteral("内置"), QStringLiteral("[]"),
         QStringLiteral("systemOptimize"), QStringLiteral("desc"), QStringLiteral("System"),
         QStringLiteral("2.0.0"), true, 1000, 500};
     QCOMPARE(storedRow(QStringLiteral("builtin-x")), expected);
 
-    const std::optional<TemplateEntity> read = awaitTask(useCases_->getById(QStringLiteral("builtin-x")));
+    const std::optional<TemplateEntity> read = awaitTask(repository_->getById(QStringLiteral("builtin-x")));
     QVERIFY(read);
     QCOMPARE(read->name(), QStringLiteral("内置"));
     QCOMPARE(read->author(), QStringLiteral("System"));
@@ -77,12 +77,12 @@ void TestTemplateRepository::createStoresEveryFieldAsGiven()
 
 void TestTemplateRepository::updateKeepsBuiltinFlagAndCreationTime()
 {
-    awaitTask(useCases_->create(builtin()));
+    awaitTask(repository_->create(builtin()));
     // An entity that claims other values for the two kept fields: the row keeps its own.
     const TemplateEntity edited(QStringLiteral("builtin-x"), QStringLiteral("新名"),
         QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"),
         QStringLiteral("d2"), QStringLiteral("User"), QStringLiteral("1.0.0"), false, 2000, 9999);
-    awaitTask(useCases_->update(edited));
+    awaitTask(repository_->update(edited));
 
     const PromptTemplate expected {QStringLiteral("builtin-x"), QStringLiteral("新名"),
         QStringLiteral(R"([{"role":"user","content":"u"}])"), QStringLiteral("userOptimize"),
@@ -99,30 +99,30 @@ void TestTemplateRepository::updateKeepsBuiltinFlagAndCreationTime()
 
 void TestTemplateRepository::missingIdsAreNoError()
 {
-    awaitTask(useCases_->update(builtin()));
-    awaitTask(useCases_->remove(QStringLiteral("builtin-x")));
-    QCOMPARE(awaitTask(useCases_->getById(QStringLiteral("builtin-x"))).has_value(), false);
-    QCOMPARE(awaitTask(useCases_->getAll()).size(), 0);
+    awaitTask(repository_->update(builtin()));
+    awaitTask(repository_->remove(QStringLiteral("builtin-x")));
+    QCOMPARE(awaitTask(repository_->getById(QStringLiteral("builtin-x"))).has_value(), false);
+    QCOMPARE(awaitTask(repository_->getAll()).size(), 0);
 }
 
 void TestTemplateRepository::takenIdFailsWithTheDatabaseError()
 {
-    awaitTask(useCases_->create(builtin()));
-    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(useCases_->create(builtin())));
-    QCOMPARE(awaitTask(useCases_->getAll()).size(), 1);
+    awaitTask(repository_->create(builtin()));
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, awaitTask(repository_->create(builtin())));
+    QCOMPARE(awaitTask(repository_->getAll()).size(), 1);
 }
 
 void TestTemplateRepository::getByTypeConvertsOnlyThatKind()
 {
-    awaitTask(useCases_->create(builtin()));
-    awaitTask(useCases_->create(TemplateEntity(QStringLiteral("u1"), QStringLiteral("U"),
+    awaitTask(repository_->create(builtin()));
+    awaitTask(repository_->create(TemplateEntity(QStringLiteral("u1"), QStringLiteral("U"),
         QStringLiteral("[]"), QStringLiteral("userOptimize"), {}, QStringLiteral("User"),
         QStringLiteral("1.0.0"), false, 1, 1)));
 
-    const QList<TemplateEntity> system = awaitTask(useCases_->getByType(QStringLiteral("systemOptimize")));
+    const QList<TemplateEntity> system = awaitTask(repository_->getByType(QStringLiteral("systemOptimize")));
     QCOMPARE(system.size(), 1);
     QCOMPARE(system.first().id(), QStringLiteral("builtin-x"));
-    QCOMPARE(awaitTask(useCases_->getAll()).size(), 2);
+    QCOMPARE(awaitTask(repository_->getAll()).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTemplateRepository)

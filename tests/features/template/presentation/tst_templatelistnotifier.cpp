@@ -11,10 +11,23 @@
 using namespace quorvel;
 using namespace quorvel::test;
 
-using Operation = std::function<QCoro::Task<bool>(TemplateListNotifier &)>;
+using Operation = std::function<QCoro::Task<std::optional<QString>>(TemplateListNotifier &)>;
 Q_DECLARE_METATYPE(Operation)
 
 namespace {
+
+/// What the list shows at one moment.
+struct TemplateListState {
+    QList<TemplateEntity> templates;
+    bool isLoading = false;
+    QString filterType;
+    std::optional<QString> errorMessage;
+};
+
+TemplateListState shown(const TemplateListNotifier &list)
+{
+    return {list.records(), list.loading(), list.filterType(), list.error()};
+}
 
 TemplateEntity entity(const char *id, const char *type, qint64 lastModified)
 {
@@ -45,12 +58,10 @@ private slots:
     void firstLoadPassesThroughLoadingToNewestFirst();
     void filterSelectsItsKind_data();
     void filterSelectsItsKind();
-    void failedLoadKeepsTheListAndItsText();
     void overlappingLoadsEndWithTheLaterOne();
     void createWithTakenIdReportsAndDoesNotReload();
     void operationsReloadTheList_data();
     void operationsReloadTheList();
-    void stateCopiesAndComparesByIdentity();
 
 private:
     std::unique_ptr<TemporaryDatabase> db_;
@@ -74,8 +85,8 @@ void TestTemplateListNotifier::init()
     notifier_ = container_->read(templateListProvider);
     states_.clear();
     connect(notifier_.get(), &TemplateListNotifier::stateChanged, this,
-        [this] { states_.append(notifier_->state()); });
-    QTRY_VERIFY(!states_.isEmpty() && !notifier_->state().isLoading);
+        [this] { states_.append(shown(*notifier_)); });
+    QTRY_VERIFY(!states_.isEmpty() && !shown(*notifier_).isLoading);
     states_.clear();
 }
 
@@ -88,8 +99,8 @@ void TestTemplateListNotifier::cleanup()
 
 void TestTemplateListNotifier::firstLoadPassesThroughLoadingToNewestFirst()
 {
-    TemplateListNotifier fresh(container_->read(templateUseCasesProvider));
-    const TemplateListState initial = fresh.state();
+    TemplateListNotifier fresh(container_->read(templateRepositoryProvider));
+    const TemplateListState initial = shown(fresh);
     QVERIFY(initial.templates.isEmpty());
     QCOMPARE(initial.isLoading, false);
     QCOMPARE(initial.filterType, QStringLiteral("all"));
@@ -97,9 +108,10 @@ void TestTemplateListNotifier::firstLoadPassesThroughLoadingToNewestFirst()
 
     QSignalSpy changes(&fresh, &TemplateListNotifier::stateChanged);
     QTRY_COMPARE(changes.count(), 2);
-    QCOMPARE(fresh.state().isLoading, false);
-    QCOMPARE(idsOf(fresh.state().templates), (QStringList {"s1", "u2", "s2", "u1"}));
-    QCOMPARE(fresh.templatesForQml().first().toMap().value("name").toString(), QStringLiteral("name s1"));
+    QCOMPARE(shown(fresh).isLoading, false);
+    QCOMPARE(idsOf(shown(fresh).templates), (QStringList {"s1", "u2", "s2", "u1"}));
+    QCOMPARE(fresh.index(0).data(fresh.roleOf("name")).toString(), QStringLiteral("name s1"));
+    QCOMPARE(fresh.index(0).data(fresh.roleOf("templateType")).toString(), QStringLiteral("systemOptimize"));
 }
 
 void TestTemplateListNotifier::filterSelectsItsKind_data()
@@ -120,29 +132,9 @@ void TestTemplateListNotifier::filterSelectsItsKind()
 
     for (const QString &filter : filters)
         awaitTask(notifier_->filterByType(filter));
-    QCOMPARE(notifier_->state().filterType, filters.last());
-    QCOMPARE(idsOf(notifier_->state().templates), expectedIds);
-    QCOMPARE(notifier_->state().isLoading, false);
-}
-
-void TestTemplateListNotifier::failedLoadKeepsTheListAndItsText()
-{
-    const QList<TemplateEntity> before = notifier_->state().templates;
-    db_->renameTable("prompt_templates", "parked");
-    awaitTask(notifier_->loadTemplates());
-
-    QCOMPARE(states_.first().isLoading, true);
-    const TemplateListState failed = notifier_->state();
-    QCOMPARE(failed.isLoading, false);
-    QVERIFY2(failed.errorMessage.value_or(QString()).contains(QStringLiteral("no such table")),
-        qPrintable(failed.errorMessage.value_or(QStringLiteral("(none)"))));
-    QCOMPARE(failed.templates, before); // the very same entities
-    QCOMPARE(notifier_->errorMessage(), *failed.errorMessage);
-
-    db_->renameTable("parked", "prompt_templates");
-    awaitTask(notifier_->loadTemplates());
-    QCOMPARE(notifier_->state().errorMessage, std::nullopt);
-    QCOMPARE(idsOf(notifier_->state().templates), idsOf(before));
+    QCOMPARE(shown(*notifier_).filterType, filters.last());
+    QCOMPARE(idsOf(shown(*notifier_).templates), expectedIds);
+    QCOMPARE(shown(*notifier_).isLoading, false);
 }
 
 void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
@@ -155,8 +147,8 @@ void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
     awaitTask(std::move(second));
     awaitTask(std::move(first));
 
-    QCOMPARE(idsOf(notifier_->state().templates), (QStringList {"u2", "u1"}));
-    QCOMPARE(notifier_->state().filterType, QStringLiteral("userOptimize"));
+    QCOMPARE(idsOf(shown(*notifier_).templates), (QStringList {"u2", "u1"}));
+    QCOMPARE(shown(*notifier_).filterType, QStringLiteral("userOptimize"));
     // The earlier load's result was dropped: the list was replaced once, and loading did not end early.
     QVERIFY(!states_.isEmpty());
     int replacements = 0;
@@ -174,11 +166,13 @@ void TestTemplateListNotifier::overlappingLoadsEndWithTheLaterOne()
 
 void TestTemplateListNotifier::createWithTakenIdReportsAndDoesNotReload()
 {
-    const QList<TemplateEntity> before = notifier_->state().templates;
-    QCOMPARE(awaitTask(notifier_->createTemplate(entity("u1", "userOptimize", 99))), false);
+    const QList<TemplateEntity> before = shown(*notifier_).templates;
+    const std::optional<QString> failure
+        = awaitTask(notifier_->createTemplate(entity("u1", "userOptimize", 99)));
+    QCOMPARE(failure, shown(*notifier_).errorMessage);
 
     QCOMPARE(states_.size(), 1);
-    const TemplateListState &state = states_.first();
+    const TemplateListState state = states_.first();
     QVERIFY2(state.errorMessage.value_or(QString()).contains(QStringLiteral("UNIQUE")),
         qPrintable(state.errorMessage.value_or(QStringLiteral("(none)"))));
     QCOMPARE(state.isLoading, false);
@@ -195,7 +189,7 @@ void TestTemplateListNotifier::operationsReloadTheList_data()
         [](TemplateListNotifier &n) { return n.createTemplate(entity("n1", "userOptimize", 50)); })
                             << QStringList {"n1", "s1", "u2", "s2", "u1"} << QStringLiteral("name n1");
     QTest::newRow("update moves the edited one first") << Operation([](TemplateListNotifier &n) {
-        const TemplateEntity oldest = n.state().templates.last();
+        const TemplateEntity oldest = n.records().last();
         return n.updateTemplate(oldest.copyWith({.name = QStringLiteral("edited"), .lastModified = 60}));
     }) << QStringList {"u1", "s1", "u2", "s2"} << QStringLiteral("edited");
     QTest::newRow("delete") << Operation(
@@ -212,31 +206,13 @@ void TestTemplateListNotifier::operationsReloadTheList()
     QFETCH(QStringList, expectedIds);
     QFETCH(QString, expectedFirstName);
 
-    QCOMPARE(awaitTask(operation(*notifier_)), true);
-    const TemplateListState &state = notifier_->state();
+    QCOMPARE(awaitTask(operation(*notifier_)), std::nullopt);
+    const TemplateListState state = shown(*notifier_);
     QCOMPARE(idsOf(state.templates), expectedIds);
     QCOMPARE(state.templates.first().name(), expectedFirstName);
     QCOMPARE(state.errorMessage, std::nullopt);
     QCOMPARE(state.isLoading, false);
     QVERIFY(states_.size() >= 2); // went through a reload
-}
-
-void TestTemplateListNotifier::stateCopiesAndComparesByIdentity()
-{
-    const TemplateEntity a = entity("a", "userOptimize", 1);
-    const TemplateListState base = TemplateListState {}.copyWith({.templates = QList {a}});
-    const TemplateListState failed = base.copyWith({.errorMessage = QStringLiteral("e")});
-
-    QCOMPARE(failed.copyWith({.isLoading = true}).errorMessage, QStringLiteral("e"));
-    QCOMPARE(failed.copyWith({.errorMessage = QStringLiteral("f"), .clearError = true}).errorMessage,
-        std::nullopt);
-    QCOMPARE(failed.copyWith({.filterType = QStringLiteral("userOptimize")}).templates, base.templates);
-
-    QVERIFY(base == TemplateListState {}.copyWith({.templates = QList {a}}));
-    QCOMPARE(qHash(base), qHash(TemplateListState {}.copyWith({.templates = QList {a}})));
-    // An entity with the same fields is still another entity.
-    QVERIFY(!(base == TemplateListState {}.copyWith({.templates = QList {entity("a", "userOptimize", 1)}})));
-    QVERIFY(!(base == failed));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateListNotifier)

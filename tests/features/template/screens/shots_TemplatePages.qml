@@ -79,7 +79,7 @@ TestCase {
 
     function go(location) {
         AppRouter.go("/settings/templates")
-        tryCompare(TemplateListNotifier, "isLoading", false)
+        tryCompare(TemplateListNotifier, "loading", false)
         if (location !== "/settings/templates")
             AppRouter.push(location)
         tryCompare(navigator, "busy", false)

@@ -77,7 +77,7 @@ void TemplateTestHelper::setTemplates(const QVariantList &rows)
         }
     });
     write.waitForFinished();
-    QCoro::waitFor(container->read(templateListProvider)->loadTemplates());
+    QCoro::waitFor(container->read(templateListProvider)->load());
 }
 
 QVariantMap TemplateTestHelper::stored(const QString &id)

@@ -92,7 +92,7 @@ TestCase {
         AppRouter.go("/settings/templates")
         tryCompare(navigator, "busy", false)
         tryVerify(() => page() && page().objectName === "templateListPage")
-        tryCompare(TemplateListNotifier, "isLoading", false)
+        tryCompare(TemplateListNotifier, "loading", false)
     }
     function openForm(id) {
         AppRouter.push(id ? AppRouter.path(Route.EditTemplate, id) : "/settings/templates/new")
@@ -126,7 +126,7 @@ TestCase {
     function backOnList() {
         tryCompare(navigator, "busy", false)
         tryVerify(() => page().objectName === "templateListPage", 5000, "the form closed")
-        tryCompare(TemplateListNotifier, "isLoading", false)
+        tryCompare(TemplateListNotifier, "loading", false)
     }
     function storedIds() {
         return TemplateTest.storedAll().map(row => row.id).sort()
@@ -182,11 +182,11 @@ TestCase {
     function test_filterChipsReloadTheList(data) {
         if (data.filter === "all") {
             TemplateListNotifier.setFilter(TemplateFilter.SystemOptimize)
-            tryCompare(TemplateListNotifier, "isLoading", false)
+            tryCompare(TemplateListNotifier, "loading", false)
         }
         mouseClick(findChild(page(), "filterChip_" + data.filter))
         tryCompare(TemplateListNotifier, "filter", data.value)
-        tryCompare(TemplateListNotifier, "isLoading", false)
+        tryCompare(TemplateListNotifier, "loading", false)
         tryVerify(() => JSON.stringify(cardNames()) === JSON.stringify(data.names), 5000, JSON.stringify(cardNames()))
         for (const value of ["all", "user", "system"]) {
             const chip = findChild(page(), "filterChip_" + value)
@@ -408,7 +408,7 @@ TestCase {
 
     function test_filterSurvivesSaveAndDelete() {
         mouseClick(findChild(page(), "filterChip_user"))
-        tryCompare(TemplateListNotifier, "isLoading", false)
+        tryCompare(TemplateListNotifier, "loading", false)
         tryVerify(() => cardNames().length === 2)
 
         let form = openForm("u1")

@@ -9,7 +9,7 @@ import Quorvel.AIApp
 GlassScaffold {
     id: page
 
-    readonly property bool loading: AIAppListNotifier.isLoading && !AIAppListNotifier.hasError
+    readonly property bool loading: AIAppListNotifier.loading && !AIAppListNotifier.hasError
     readonly property alias enabledSection: enabledSection
     readonly property alias disabledSection: disabledSection
     // The open add sheet, or null.

@@ -9,6 +9,14 @@ ListModel {
     // finds its app.
     property var appsById: ({})
 
+    // The apps of an AIAppList as an array.
+    function arrayOf(list) {
+        const apps = []
+        for (let i = 0; i < list.count; ++i)
+            apps.push(list.at(i))
+        return apps
+    }
+
     function sync(apps) {
         const byId = Object.assign({}, model.appsById)
         const present = {}

@@ -8,7 +8,7 @@ GlassCard {
     id: section
 
     // The disabled apps in list order.
-    required property var apps
+    required property AIAppList apps
 
     readonly property AppPillModel pills: AppPillModel {}
 
@@ -16,8 +16,16 @@ GlassCard {
     radius: 16
     padding: 16
 
-    onAppsChanged: pills.sync(apps)
-    Component.onCompleted: pills.sync(apps)
+    onAppsChanged: pills.sync(pills.arrayOf(apps))
+    Component.onCompleted: pills.sync(pills.arrayOf(apps))
+
+    // A property, not a child: the card's children are its content items.
+    readonly property Connections appsWatch: Connections {
+        target: section.apps as QtObject
+        function onStateChanged() {
+            section.pills.sync(section.pills.arrayOf(section.apps))
+        }
+    }
 
     function addApp(id) {
         HapticFeedback.pulse("light")
@@ -25,13 +33,13 @@ GlassCard {
     }
 
     Item {
-        implicitHeight: section.apps.length === 0 ? emptyText.implicitHeight + 16 : flow.implicitHeight
+        implicitHeight: section.apps.count === 0 ? emptyText.implicitHeight + 16 : flow.implicitHeight
 
         Text {
             id: emptyText
             objectName: "disabledEmptyText"
             anchors.centerIn: parent
-            visible: section.apps.length === 0
+            visible: section.apps.count === 0
             text: "所有应用已启用"
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 14

@@ -12,7 +12,7 @@ GlassCard {
     id: section
 
     // The enabled apps in display order.
-    required property var apps
+    required property AIAppList apps
 
     property var _orderedApps: []
     readonly property AppPillModel pills: AppPillModel {}
@@ -46,6 +46,7 @@ GlassCard {
             return
         }
         _syncPending = false
+        const apps = pills.arrayOf(section.apps)
         const signature = _signature(apps)
         if (signature === _shownSignature && _orderedApps.length === apps.length)
             return
@@ -56,6 +57,14 @@ GlassCard {
 
     onAppsChanged: _takeList()
     Component.onCompleted: _takeList()
+
+    // A property, not a child: the card's children are its content items.
+    readonly property Connections appsWatch: Connections {
+        target: section.apps as QtObject
+        function onStateChanged() {
+            section._takeList()
+        }
+    }
 
     function removeApp(id) {
         HapticFeedback.pulse("light")

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "apiconfigliststate.h"
+#include "apiconfigentity.h"
+#include "list/recordlistmodel.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -16,38 +14,34 @@ class QQmlEngine;
 
 namespace quorvel {
 
-class ApiConfigUseCases;
+class ApiConfigRepository;
+class DatabaseEvents;
 
-/// @brief The list of API configurations that the configuration screens and the home screen watch.
+/// @brief The list of API configurations (newest first) that the configuration screens and the
+/// home screen watch; one row per configuration.
 ///
 /// Loads once right after construction. Every operation catches its failure and keeps the text in
-/// errorMessage; a failed load keeps the previous list. When loads overlap, the one started last
-/// sets the list.
-class ApiConfigListNotifier : public QObject {
+/// errorMessage; a failed load keeps the previous list.
+class ApiConfigListNotifier : public RecordList<ApiConfigEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList configs READ configList NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static ApiConfigListNotifier *create(QQmlEngine *engine, QJSEngine *);
 
-    explicit ApiConfigListNotifier(
-        std::shared_ptr<const ApiConfigUseCases> useCases, QObject *parent = nullptr);
+    /// Reloads whenever `events` (may be null) says the data was replaced.
+    explicit ApiConfigListNotifier(std::shared_ptr<const ApiConfigRepository> repository,
+        const DatabaseEvents *events = nullptr, QObject *parent = nullptr);
     ~ApiConfigListNotifier() override;
 
-    [[nodiscard]] const ApiConfigListState &state() const { return state_; }
-    [[nodiscard]] QVariantList configList() const;
-    [[nodiscard]] bool isLoading() const { return state_.isLoading; }
-    [[nodiscard]] bool hasError() const { return state_.errorMessage.has_value(); }
-    [[nodiscard]] QString errorMessageText() const { return state_.errorMessage.value_or(QString()); }
+    /// The configuration on `row`, for code that looks one up; row must be valid.
+    Q_INVOKABLE quorvel::ApiConfigEntity at(int row) const { return records().at(row); }
 
     /// Fetches all configurations and sorts them newest first. Never fails.
-    QCoro::Task<> loadConfigs();
+    QCoro::Task<> load() override;
     /// `config` carries the plain key. Each of these reloads only after it succeeded; none fails.
     /// The result is the failure's text (also kept in errorMessage), absent when it was stored.
     QCoro::Task<std::optional<QString>> createConfig(const ApiConfigEntity &config);
@@ -56,20 +50,11 @@ public:
     QCoro::Task<std::optional<QString>> deleteConfig(const QString &id);
     QCoro::Task<std::optional<QString>> toggleEnabled(const QString &id);
 
-signals:
-    void stateChanged();
+protected:
+    void arrange(QList<ApiConfigEntity> &configs) const override;
 
 private:
-    static QCoro::Task<> finishLoad(
-        QPointer<ApiConfigListNotifier> self, quint64 generation, QCoro::Task<QList<ApiConfigEntity>> fetch);
-    static QCoro::Task<std::optional<QString>> reloadAfter(
-        QPointer<ApiConfigListNotifier> self, QCoro::Task<> operation);
-
-    void setState(ApiConfigListState next);
-
-    std::shared_ptr<const ApiConfigUseCases> useCases_;
-    ApiConfigListState state_;
-    quint64 loadGeneration_ = 0;
+    std::shared_ptr<const ApiConfigRepository> repository_;
 };
 
 } // namespace quorvel

@@ -3,7 +3,6 @@
 #include "aescryptoproviders.h"
 #include "apiconfiglistnotifier.h"
 #include "apiconfigrepository.h"
-#include "apiconfigusecases.h"
 #include "appdatabase.h"
 #include "daos/apiconfigdao.h"
 #include "databaseproviders.h"
@@ -24,10 +23,10 @@ inline const Provider<ApiConfigRepository> apiConfigRepositoryProvider {
             ref.read(apiConfigDaoProvider), ref.read(aesCryptoServiceProvider));
     }};
 
-inline const Provider<ApiConfigUseCases> apiConfigUseCasesProvider {"apiConfigUseCasesProvider",
-    [](Ref &ref) { return std::make_shared<ApiConfigUseCases>(ref.read(apiConfigRepositoryProvider)); }};
-
-inline const Provider<ApiConfigListNotifier> apiConfigListProvider {"apiConfigListProvider",
-    [](Ref &ref) { return std::make_shared<ApiConfigListNotifier>(ref.read(apiConfigUseCasesProvider)); }};
+inline const Provider<ApiConfigListNotifier> apiConfigListProvider {
+    "apiConfigListProvider", [](Ref &ref) {
+        return std::make_shared<ApiConfigListNotifier>(
+            ref.read(apiConfigRepositoryProvider), ref.read(databaseEventsProvider).get());
+    }};
 
 } // namespace quorvel

@@ -2,23 +2,24 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
+import Quorvel.ApiConfig
 
 // One configuration on the list: name with its state badge, the shortened address, the model id
 // and the button that toggles the flag. Tapping the card opens it.
 Item {
     id: card
 
-    required property var config
+    required property apiConfigEntity record
     property bool highlighted: false
     property real margins: 0
     signal tapped
     signal toggleRequested
 
-    objectName: "apiConfigCard_" + config.id
+    objectName: "apiConfigCard_" + record.id
     implicitWidth: glass.implicitWidth
     implicitHeight: glass.implicitHeight
     Accessible.role: Accessible.Button
-    Accessible.name: config.name
+    Accessible.name: record.name
 
     // The whole card is the tap target; the toggle button above it takes its own clicks.
     InkRipple {
@@ -66,7 +67,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: card.config.name
+                    text: card.record.name
                     color: AppTheme.onSurface
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -74,7 +75,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "stateBadge"
-                    readonly property color tint: card.config.isEnabled ? AppTheme.primary : AppTheme.error
+                    readonly property color tint: card.record.isEnabled ? AppTheme.primary : AppTheme.error
                     implicitWidth: badgeText.implicitWidth + 16
                     implicitHeight: badgeText.implicitHeight + 6
                     radius: height / 2
@@ -83,7 +84,7 @@ Item {
                         id: badgeText
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
-                        text: card.config.isEnabled ? qsTr("Enabled") : qsTr("Disabled")
+                        text: card.record.isEnabled ? qsTr("Enabled") : qsTr("Disabled")
                         color: parent.tint
                         font.pixelSize: 12
                         font.weight: Font.Medium
@@ -93,7 +94,7 @@ Item {
             Text {
                 objectName: "needsApiKey"
                 Layout.fillWidth: true
-                visible: card.config.needsApiKey
+                visible: card.record.needsApiKey
                 text: qsTr("Please enter the API key again")
                 color: AppTheme.error
                 font.pixelSize: 12
@@ -102,7 +103,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: card.config.truncatedBaseUrl
+                text: card.record.truncatedBaseUrl
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -110,7 +111,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: card.config.modelId
+                text: card.record.modelId
                 color: AppTheme.primary
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -143,7 +144,7 @@ Item {
                         spacing: 6
                         AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: card.config.isEnabled ? "toggle_on" : "toggle_off"
+                            name: card.record.isEnabled ? "toggle_on" : "toggle_off"
                             size: 20
                             color: AppTheme.primary
                         }

@@ -140,10 +140,10 @@ GlassScaffold {
                 else
                     ToastController.showError(message)
             }
-            onModelsLoaded: (models, providerName) => {
+            onModelsLoaded: providerName => {
                 if (!page._shown())
                     return
-                ApiConfigDialogs.showModelList(page, models, providerName, function (id) {
+                ApiConfigDialogs.showModelList(page, controller.models, providerName, function (id) {
                         if (typeof id === "string" && id !== "" && page._shown())
                             modelIdField.text = id
                     })

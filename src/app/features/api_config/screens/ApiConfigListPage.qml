@@ -12,7 +12,6 @@ import Quorvel.ApiConfigScreens
 GlassScaffold {
     id: page
 
-    readonly property var configs: ApiConfigListNotifier.configs
     readonly property alias list: list
 
     objectName: "apiConfigListPage"
@@ -102,14 +101,14 @@ GlassScaffold {
             objectName: "listLoading"
             anchors.centerIn: parent
             // Only before anything was loaded: later reloads keep the list (and its focus) in place.
-            running: ApiConfigListNotifier.isLoading && page.configs.length === 0
+            running: ApiConfigListNotifier.loading && ApiConfigListNotifier.count === 0
             visible: running
         }
 
         ColumnLayout {
             objectName: "emptyState"
             anchors.centerIn: parent
-            visible: !ApiConfigListNotifier.isLoading && page.configs.length === 0
+            visible: !ApiConfigListNotifier.loading && ApiConfigListNotifier.count === 0
             spacing: 12
             AppIcon {
                 Layout.alignment: Qt.AlignHCenter
@@ -139,28 +138,27 @@ GlassScaffold {
             keyNavigationEnabled: true
             highlightMoveDuration: 150
             boundsBehavior: Flickable.StopAtBounds
-            // A count, not the list: a reload with as many entries (a toggle) keeps the delegates
-            // and the keyboard position; each card reads its entry from the current list.
-            model: page.configs.length
+            // A reload with as many entries (a toggle) updates the rows in place, so the delegates
+            // and the keyboard position stay.
+            model: ApiConfigListNotifier
             ScrollBar.vertical: ScrollBar {
             }
 
             delegate: ApiConfigCard {
                 required property int index
-                config: page.configs[index]
                 width: ListView.view.width
                 margins: 4
                 highlighted: list.activeFocus && list.currentIndex === index
-                onTapped: page.openConfig(config.id)
-                onToggleRequested: page.toggle(config.id)
+                onTapped: page.openConfig(record.id)
+                onToggleRequested: page.toggle(record.id)
             }
 
             Keys.onReturnPressed: if (currentIndex >= 0)
-                page.openConfig(page.configs[currentIndex].id)
+                page.openConfig(ApiConfigListNotifier.at(currentIndex).id)
             Keys.onEnterPressed: if (currentIndex >= 0)
-                page.openConfig(page.configs[currentIndex].id)
+                page.openConfig(ApiConfigListNotifier.at(currentIndex).id)
             Keys.onSpacePressed: if (currentIndex >= 0)
-                page.toggle(page.configs[currentIndex].id)
+                page.toggle(ApiConfigListNotifier.at(currentIndex).id)
         }
     }
 }

@@ -9,11 +9,11 @@ import Quorvel.Optimization
 // enabled configuration (the newest when it has to move), or is cleared with an offer to add one.
 QtObject {
     function ensureEnabledSelection() {
-        const configs = ApiConfigListNotifier.configs
         const enabled = []
-        for (let i = 0; i < configs.length; ++i) {
-            if (configs[i].isEnabled)
-                enabled.push(configs[i].id)
+        for (let i = 0; i < ApiConfigListNotifier.count; ++i) {
+            const config = ApiConfigListNotifier.at(i)
+            if (config.isEnabled)
+                enabled.push(config.id)
         }
         if (enabled.length > 0) {
             if (enabled.indexOf(OptimizationNotifier.state.selectedApiConfigId) < 0)

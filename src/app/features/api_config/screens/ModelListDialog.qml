@@ -4,21 +4,26 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Dialogs
+import Quorvel.ApiConfigScreens
 
 // A fetched model list; picking a row closes the dialog with the model id, the close button
 // with none. Long lists get a search field.
 Rectangle {
     id: dialog
 
-    // [{ id, owner }] in the order to show.
-    property var models: []
+    // The models in the order to show.
+    required property ModelOptionList models
     property string providerName
-    readonly property bool searchable: models.length > 8
+    readonly property bool searchable: models.count > 8
+    // The models that match the search, as modelOption values.
     readonly property var shown: {
         const query = search.text.trim().toLowerCase()
+        const all = []
+        for (let i = 0; i < models.count; ++i)
+            all.push(models.at(i))
         if (query === "")
-            return models
-        return models.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0)
+            return all
+        return all.filter(m => m.id.toLowerCase().indexOf(query) >= 0 || m.owner.toLowerCase().indexOf(query) >= 0)
     }
 
     objectName: "modelDialog"
@@ -61,7 +66,7 @@ Rectangle {
                     objectName: "modelDialogSubtitle"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: dialog.providerName + " · " + qsTr("%n models", "", dialog.models.length)
+                    text: dialog.providerName + " · " + qsTr("%n models", "", dialog.models.count)
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 13
                     elide: Text.ElideRight
@@ -103,7 +108,7 @@ Rectangle {
         }
 
         Text {
-            visible: dialog.models.length === 0 || dialog.shown.length === 0
+            visible: dialog.models.count === 0 || dialog.shown.length === 0
             Layout.fillWidth: true
             Layout.margins: 24
             horizontalAlignment: Text.AlignHCenter
@@ -131,7 +136,7 @@ Rectangle {
 
             delegate: Item {
                 id: row
-                required property var modelData
+                required property modelOption modelData
                 required property int index
                 objectName: "modelRow_" + index
                 width: ListView.view.width

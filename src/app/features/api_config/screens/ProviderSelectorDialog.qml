@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Dialogs
+import Quorvel.ApiConfigScreens
 
 // The model providers in order; picking one closes the dialog with its index, Cancel with none.
 Rectangle {
     id: dialog
 
     // [{ index, name, icon }]
-    property var providers: []
+    required property ProviderOptionList providers
 
     objectName: "providerDialog"
     width: Math.min(360, (parent ? parent.width : 400) - 48)
@@ -59,13 +60,15 @@ Rectangle {
 
             delegate: Item {
                 id: row
-                required property var modelData
                 required property int index
-                objectName: "providerRow_" + modelData.index
+                required property int provider
+                required property string name
+                required property string icon
+                objectName: "providerRow_" + provider
                 width: ListView.view.width
                 height: 52
                 signal picked
-                onPicked: dialog.pick(modelData.index)
+                onPicked: dialog.pick(provider)
 
                 Rectangle {
                     anchors.fill: parent
@@ -89,13 +92,13 @@ Rectangle {
                     anchors.rightMargin: 20
                     spacing: 16
                     AppIcon {
-                        name: row.modelData.icon
+                        name: row.icon
                         size: 22
                         color: AppTheme.primary
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: row.modelData.name
+                        text: row.name
                         color: AppTheme.onSurface
                         font.pixelSize: 15
                         elide: Text.ElideRight
@@ -119,9 +122,9 @@ Rectangle {
             }
 
             Keys.onReturnPressed: if (currentIndex >= 0)
-                dialog.pick(dialog.providers[currentIndex].index)
+                dialog.pick(dialog.providers.at(currentIndex).provider)
             Keys.onEnterPressed: if (currentIndex >= 0)
-                dialog.pick(dialog.providers[currentIndex].index)
+                dialog.pick(dialog.providers.at(currentIndex).provider)
         }
 
         DialogButton {

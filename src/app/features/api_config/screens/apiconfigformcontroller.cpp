@@ -2,7 +2,7 @@
 
 #include "apiconfiglistnotifier.h"
 #include "apiconfigproviders.h"
-#include "apiconfigusecases.h"
+#include "apiconfigrepository.h"
 #include "di/qmlscope.h"
 #include "error/appexception.h"
 #include "modelproviderservice.h"
@@ -16,7 +16,6 @@
 #include <QQmlEngine>
 #include <QUrl>
 #include <QUuid>
-#include <QVariantMap>
 
 namespace quorvel {
 
@@ -59,7 +58,12 @@ QCoro::Task<int> post(std::shared_ptr<HttpClient> network, HttpRequest request)
 ApiConfigFormController::ApiConfigFormController(QObject *parent)
     : QObject(parent)
     , network_(std::make_shared<HttpClient>())
-{ }
+{
+    QList<ProviderOption> providers;
+    for (const ModelProvider provider : allModelProviders())
+        providers.append({static_cast<int>(provider), displayName(provider), iconName(provider)});
+    providers_.show(std::move(providers));
+}
 
 ApiConfigFormController::~ApiConfigFormController() = default;
 
@@ -71,13 +75,13 @@ void ApiConfigFormController::componentComplete()
         qWarning("ApiConfigFormController: the application's scope is not ready");
         return;
     }
-    useCases_ = scope->read(apiConfigUseCasesProvider);
+    repository_ = scope->read(apiConfigRepositoryProvider);
     list_ = scope->read(apiConfigListProvider);
     settings_ = scope->read(installationSettingsProvider);
-    models_ = std::make_shared<ModelProviderService>(network_, *settings_);
+    modelService_ = std::make_shared<ModelProviderService>(network_, *settings_);
     emit scopeReady();
     if (editMode())
-        loadExisting(QPointer(this), configId_, useCases_);
+        loadExisting(QPointer(this), configId_, repository_);
 }
 
 void ApiConfigFormController::setConfigId(const QString &id)
@@ -86,16 +90,16 @@ void ApiConfigFormController::setConfigId(const QString &id)
         return;
     configId_ = id;
     emit configIdChanged();
-    if (completed_ && useCases_ && editMode())
-        loadExisting(QPointer(this), configId_, useCases_);
+    if (completed_ && repository_ && editMode())
+        loadExisting(QPointer(this), configId_, repository_);
 }
 
 QCoro::Task<> ApiConfigFormController::loadExisting(
-    QPointer<ApiConfigFormController> self, QString id, std::shared_ptr<const ApiConfigUseCases> useCases)
+    QPointer<ApiConfigFormController> self, QString id, std::shared_ptr<const ApiConfigRepository> repository)
 {
     std::optional<ApiConfigEntity> found;
     try {
-        found = co_await useCases->getById(id);
+        found = co_await repository->getById(id);
     } catch (const std::exception &) {
         // An unreadable configuration is treated as a missing one: saving creates a new one.
     }
@@ -119,16 +123,6 @@ QString ApiConfigFormController::matchedProviderIcon() const
 QString ApiConfigFormController::defaultBaseUrl() const
 {
     return settings_ ? chatCompletionsUrl(ModelProvider::dashScope, *settings_) : QString();
-}
-
-QVariantList ApiConfigFormController::providers() const
-{
-    QVariantList list;
-    for (const ModelProvider provider : allModelProviders()) {
-        list.append(QVariantMap {{QStringLiteral("index"), static_cast<int>(provider)},
-            {QStringLiteral("name"), displayName(provider)}, {QStringLiteral("icon"), iconName(provider)}});
-    }
-    return list;
 }
 
 void ApiConfigFormController::setMatched(std::optional<ModelProvider> provider)
@@ -193,13 +187,13 @@ QCoro::Task<QString> ApiConfigFormController::apiKey(QPointer<ApiConfigFormContr
     const QString typed = keyText.trimmed();
     if (!typed.isEmpty())
         co_return typed;
-    if (!self || !self->existing_ || !self->useCases_)
+    if (!self || !self->existing_ || !self->repository_)
         co_return QString();
-    const auto useCases = self->useCases_;
+    const auto repository = self->repository_;
     const QString id = self->existing_->id();
     QString stored;
     try {
-        stored = co_await useCases->getDecryptedApiKey(id);
+        stored = co_await repository->getDecryptedApiKey(id);
     } catch (const std::exception &) {
         // An unreadable stored key counts as no key.
     }
@@ -208,7 +202,7 @@ QCoro::Task<QString> ApiConfigFormController::apiKey(QPointer<ApiConfigFormContr
 
 void ApiConfigFormController::loadModels(const QString &keyText)
 {
-    if (loadingModels_ || !matched_ || !models_)
+    if (loadingModels_ || !matched_ || !modelService_)
         return;
     setBusy(loadingModels_, true);
     runLoadModels(QPointer(this), keyText);
@@ -224,7 +218,7 @@ QCoro::Task<> ApiConfigFormController::runLoadModels(QPointer<ApiConfigFormContr
         emit self->notice(Error, tr("API Key is required"));
         co_return;
     }
-    const auto service = self->models_;
+    const auto service = self->modelService_;
     const ModelProvider provider = *self->matched_;
     QList<ModelInfo> models;
     QString detail;
@@ -252,10 +246,12 @@ QCoro::Task<> ApiConfigFormController::runLoadModels(QPointer<ApiConfigFormContr
         emit self->notice(Warning, tr("No models found"));
         co_return;
     }
-    QVariantList list;
+    QList<ModelOption> options;
+    options.reserve(models.size());
     for (const ModelInfo &model : models)
-        list.append(QVariantMap {{QStringLiteral("id"), model.id}, {QStringLiteral("owner"), model.owner}});
-    emit self->modelsLoaded(list, displayName(provider));
+        options.append({model.id, model.owner});
+    self->models_.show(std::move(options));
+    emit self->modelsLoaded(displayName(provider));
 }
 
 void ApiConfigFormController::testConnection(

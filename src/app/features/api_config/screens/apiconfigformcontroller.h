@@ -2,6 +2,7 @@
 
 #include "apiconfigentity.h"
 #include "config/installationsettings.h"
+#include "formoptions.h"
 #include "modelprovider.h"
 
 #include <QCoroTask>
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 
 #include <chrono>
 #include <memory>
@@ -19,7 +19,7 @@ namespace quorvel {
 
 class ApiConfigListNotifier;
 class HttpClient;
-class ApiConfigUseCases;
+class ApiConfigRepository;
 class ModelProviderService;
 
 /// @brief What the API configuration form does besides holding its fields: the provider
@@ -44,7 +44,9 @@ class ApiConfigFormController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool saving READ saving NOTIFY busyChanged)
     Q_PROPERTY(QString defaultBaseUrl READ defaultBaseUrl NOTIFY scopeReady)
     Q_PROPERTY(QString defaultModelId READ defaultModelId CONSTANT)
-    Q_PROPERTY(QVariantList providers READ providers NOTIFY scopeReady)
+    Q_PROPERTY(quorvel::ProviderOptionList *providers READ providers CONSTANT)
+    /// The models of the last list that loaded (see modelsLoaded).
+    Q_PROPERTY(quorvel::ModelOptionList *models READ models CONSTANT)
 
 public:
     enum NoticeKind { Success, Warning, Error };
@@ -71,8 +73,8 @@ public:
     [[nodiscard]] bool saving() const { return saving_; }
     [[nodiscard]] QString defaultBaseUrl() const;
     [[nodiscard]] static QString defaultModelId() { return QStringLiteral("qwen-plus-2025-12-01"); }
-    /// [{ index, name, icon }] in display order.
-    [[nodiscard]] QVariantList providers() const;
+    [[nodiscard]] ProviderOptionList *providers() { return &providers_; }
+    [[nodiscard]] ModelOptionList *models() { return &models_; }
 
     /// Follows a change of the base address: a recognised provider becomes the matched one, an
     /// unknown address keeps it, an empty one clears it.
@@ -103,8 +105,8 @@ signals:
     /// The loaded configuration's fields, for the form to fill in (never its key).
     void configLoaded(const QString &name, const QString &baseUrl, const QString &modelId, bool enabled);
     void notice(NoticeKind kind, const QString &message);
-    /// [{ id, owner }] in the order to show.
-    void modelsLoaded(const QVariantList &models, const QString &providerName);
+    /// A list of models arrived; `models` holds it, in the order to show.
+    void modelsLoaded(const QString &providerName);
     void saved();
     void saveFailed(const QString &message);
     void removed();
@@ -112,7 +114,7 @@ signals:
 
 private:
     static QCoro::Task<> loadExisting(QPointer<ApiConfigFormController> self, QString id,
-        std::shared_ptr<const ApiConfigUseCases> useCases);
+        std::shared_ptr<const ApiConfigRepository> repository);
     static QCoro::Task<> runLoadModels(QPointer<ApiConfigFormController> self, QString keyText);
     static QCoro::Task<> runTest(
         QPointer<ApiConfigFormController> self, QString baseUrl, QString modelId, QString keyText);
@@ -133,12 +135,14 @@ private:
     bool loadingModels_ = false;
     bool saving_ = false;
 
-    std::shared_ptr<const ApiConfigUseCases> useCases_;
+    std::shared_ptr<const ApiConfigRepository> repository_;
     std::shared_ptr<ApiConfigListNotifier> list_;
     std::shared_ptr<const InstallationSettings> settings_;
     // The form's own HTTP client, as a fresh one with default settings.
     std::shared_ptr<HttpClient> network_;
-    std::shared_ptr<ModelProviderService> models_;
+    std::shared_ptr<ModelProviderService> modelService_;
+    ProviderOptionList providers_;
+    ModelOptionList models_;
 };
 
 /// @brief The list screen's toggle: flips a configuration's flag and reports when the list has

@@ -2,6 +2,7 @@
 
 #include "backgroundjob.h"
 #include "backupfilepicker.h"
+#include "databaseevents.h"
 #include "datatransferrepository.h"
 #include "platform/platformservices.h"
 
@@ -11,9 +12,10 @@
 namespace quorvel {
 
 DataTransferUseCases::DataTransferUseCases(std::shared_ptr<DataTransferRepository> repository,
-    std::shared_ptr<BackupFilePicker> picker, std::shared_ptr<FileService> files, LocalClock clock)
+    std::shared_ptr<BackupFilePicker> picker, std::shared_ptr<FileService> files, LocalClock clock,
+    std::shared_ptr<DatabaseEvents> events)
     : parts_ {std::move(repository), std::move(picker), std::move(files),
-        clock ? std::move(clock) : LocalClock([] { return QDateTime::currentDateTime(); })}
+        clock ? std::move(clock) : LocalClock([] { return QDateTime::currentDateTime(); }), std::move(events)}
 { }
 
 QCoro::Task<bool> DataTransferUseCases::exportData(std::shared_ptr<TransferProgress> progress) const
@@ -63,6 +65,8 @@ QCoro::Task<bool> DataTransferUseCases::importTask(Parts parts, std::shared_ptr<
 
     QCoro::Task<void> merge = parts.repository->importFromJson(std::move(text), progress);
     co_await merge;
+    if (parts.events)
+        parts.events->announceDataReplaced();
     co_return true;
 }
 

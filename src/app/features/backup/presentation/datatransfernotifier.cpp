@@ -11,11 +11,9 @@
 
 namespace quorvel {
 
-DataTransferNotifier::DataTransferNotifier(
-    std::shared_ptr<DataTransferUseCases> useCases, Rebuild rebuildAfterImport, QObject *parent)
+DataTransferNotifier::DataTransferNotifier(std::shared_ptr<DataTransferUseCases> useCases, QObject *parent)
     : QObject(parent)
     , useCases_(std::move(useCases))
-    , rebuildAfterImport_(std::move(rebuildAfterImport))
 {
     progressTimer_.setInterval(progressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, &DataTransferNotifier::pollProgress);
@@ -55,12 +53,8 @@ QCoro::Task<bool> DataTransferNotifier::run(QPointer<DataTransferNotifier> self,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && !failure && result && kind == Kind::importing) {
-        if (self->rebuildAfterImport_)
-            self->rebuildAfterImport_();
-        if (self)
-            Q_EMIT self->dataImported();
-    }
+    if (self && !failure && result && kind == Kind::importing)
+        Q_EMIT self->dataImported();
     if (self)
         self->finish(operation);
     if (failure)

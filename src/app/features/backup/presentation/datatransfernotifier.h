@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
-#include <functional>
 #include <memory>
 
 class QJSEngine;
@@ -24,9 +23,8 @@ class DataTransferUseCases;
 /// @brief Runs backup exports and imports for the settings screen and reports how far they are.
 ///
 /// The status is `exporting` or `importing` while an operation runs and `idle` otherwise; the
-/// progress is polled from the running operation at most every 50 ms. A successful import rebuilds
-/// the list and engine state holders so every screen shows the merged data. A second start while
-/// one runs is allowed; the status follows the one started last.
+/// progress is polled from the running operation at most every 50 ms. A second start while one runs
+/// is allowed; the status follows the one started last.
 class DataTransferNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,13 +37,9 @@ public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static DataTransferNotifier *create(QQmlEngine *engine, QJSEngine *);
 
-    /// Makes the state holders that show database content start again from the database.
-    using Rebuild = std::function<void()>;
-
     static constexpr int progressIntervalMs = 50;
 
-    DataTransferNotifier(std::shared_ptr<DataTransferUseCases> useCases, Rebuild rebuildAfterImport,
-        QObject *parent = nullptr);
+    explicit DataTransferNotifier(std::shared_ptr<DataTransferUseCases> useCases, QObject *parent = nullptr);
     ~DataTransferNotifier() override;
 
     [[nodiscard]] const DataTransferState &state() const { return state_; }
@@ -55,7 +49,7 @@ public:
 
     /// The use case's result; its failure is passed on.
     [[nodiscard]] QCoro::Task<bool> exportData();
-    /// The use case's result; after a successful import the state holders are rebuilt first.
+    /// The use case's result.
     [[nodiscard]] QCoro::Task<bool> importData();
 
     /// For QML: resolves with {"outcome": "done" | "cancelled" | "failed", "message": text for the
@@ -72,7 +66,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
-    /// An import succeeded and the state holders were rebuilt; screens that keep one should read it again.
+    /// An import succeeded (the state holders have already heard that the data was replaced).
     void dataImported();
 
 private:
@@ -89,7 +83,6 @@ private:
     void setState(DataTransferState next);
 
     std::shared_ptr<DataTransferUseCases> useCases_;
-    Rebuild rebuildAfterImport_;
     DataTransferState state_;
     std::shared_ptr<TransferProgress> progress_;
     QTimer progressTimer_;

@@ -8,6 +8,10 @@ HistoryEntity::HistoryEntity(Data data)
     : d_(std::make_shared<const Data>(std::move(data)))
 { }
 
+HistoryEntity::HistoryEntity()
+    : HistoryEntity(Data {})
+{ }
+
 HistoryEntity::HistoryEntity(QString id, QString originalPrompt, QString optimizedPrompt, QString type,
     QString modelKey, QString templateId, qint64 timestamp, QString metadata)
     : HistoryEntity(Data {std::move(id), std::move(originalPrompt), std::move(optimizedPrompt),

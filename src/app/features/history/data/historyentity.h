@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -14,10 +16,26 @@ struct OptimizationHistoriesCompanion;
 ///
 /// Equality is identity: copies of one entity are equal, entities built separately never are.
 class HistoryEntity {
+    Q_GADGET
+    QML_VALUE_TYPE(historyEntity)
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString originalPrompt READ originalPrompt CONSTANT)
+    Q_PROPERTY(QString optimizedPrompt READ optimizedPrompt CONSTANT)
+    Q_PROPERTY(QString type READ type CONSTANT)
+    Q_PROPERTY(QString modelKey READ modelKey CONSTANT)
+    Q_PROPERTY(QString templateId READ templateId CONSTANT)
+    Q_PROPERTY(qint64 timestamp READ timestamp CONSTANT)
+    Q_PROPERTY(QString metadata READ metadata CONSTANT)
+    Q_PROPERTY(QDateTime dateTime READ dateTime CONSTANT)
+    Q_PROPERTY(QString formattedTime READ formattedTime CONSTANT)
+    Q_PROPERTY(QString promptSummary READ promptSummary CONSTANT)
+
 public:
     /// Prompts longer than this many UTF-16 code units are cut in the summary.
     static constexpr qsizetype summaryLength = 50;
 
+    /// Empty fields; what QML starts a value of this type with.
+    HistoryEntity();
     HistoryEntity(QString id, QString originalPrompt, QString optimizedPrompt, QString type, QString modelKey,
         QString templateId, qint64 timestamp, QString metadata);
 
@@ -55,7 +73,7 @@ private:
         QString type;
         QString modelKey;
         QString templateId;
-        qint64 timestamp;
+        qint64 timestamp = 0;
         QString metadata;
     };
 
@@ -65,3 +83,5 @@ private:
 };
 
 } // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::HistoryEntity)

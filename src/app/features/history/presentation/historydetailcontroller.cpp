@@ -41,7 +41,7 @@ void HistoryDetailController::componentComplete()
         Q_EMIT loaded();
         return;
     }
-    load(QPointer(this), scope->read(historyUseCasesProvider)->getById(recordId_));
+    load(QPointer(this), scope->read(historyRepositoryProvider)->getById(recordId_));
 }
 
 QCoro::Task<void> HistoryDetailController::load(

@@ -127,18 +127,6 @@ QList<HistoryDiff::Segment> HistoryDiff::segments(const QString &original, const
     return out;
 }
 
-QVariantList HistoryDiff::compare(const QString &original, const QString &optimized)
-{
-    QVariantList list;
-    for (const Segment &segment : segments(original, optimized)) {
-        const QString kind = segment.kind == Kind::Same ? QStringLiteral("same")
-            : segment.kind == Kind::Deleted             ? QStringLiteral("deleted")
-                                                        : QStringLiteral("inserted");
-        list.append(QVariantMap {{QStringLiteral("kind"), kind}, {QStringLiteral("text"), segment.text}});
-    }
-    return list;
-}
-
 QString HistoryDiff::toRichText(const QString &original, const QString &optimized, const QColor &insertedText,
     const QColor &insertedBackground, const QColor &deletedText, const QColor &deletedBackground)
 {

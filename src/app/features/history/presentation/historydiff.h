@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 
 namespace quorvel {
 
@@ -33,8 +32,6 @@ public:
     /// The words, CJK characters, spaces and marks that the diff compares.
     [[nodiscard]] static QStringList tokensOf(const QString &text);
 
-    /// segments() for QML: a list of { kind: "same" | "deleted" | "inserted", text }.
-    Q_INVOKABLE static QVariantList compare(const QString &original, const QString &optimized);
     /// The diff as rich text: insertions and deletions on their background colours, deletions
     /// struck through.
     Q_INVOKABLE static QString toRichText(const QString &original, const QString &optimized,

@@ -77,7 +77,7 @@ void HistoryListModel::followCurrent()
         if (!search_->isSearching())
             follow(search_->results());
     } else {
-        follow(notifier_ ? notifier_->state().histories : QList<HistoryEntity> {});
+        follow(notifier_ ? notifier_->records() : QList<HistoryEntity> {});
     }
     if (termsChanged && !rows_.isEmpty())
         Q_EMIT dataChanged(index(0), index(count() - 1), {HighlightedSummaryRole, MatchSnippetRole});
@@ -202,6 +202,7 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
     case PromptSummaryRole:
         return record.promptSummary();
     case IdRole:
+    case RecordIdRole:
         return record.id();
     case OriginalPromptRole:
         return record.originalPrompt();
@@ -260,6 +261,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {PromptSummaryRole, "promptSummary"},
         {HighlightedSummaryRole, "highlightedSummary"},
         {MatchSnippetRole, "matchSnippet"},
+        {RecordIdRole, "recordId"},
     };
 }
 

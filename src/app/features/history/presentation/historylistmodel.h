@@ -47,6 +47,8 @@ public:
         MatchSnippetRole,
         /// The type as a PromptKind.
         KindRole,
+        /// The id again, for delegates: a QML property cannot be called "id".
+        RecordIdRole,
     };
     Q_ENUM(Role)
 

@@ -1,9 +1,8 @@
 #include "presentation/historylistnotifier.h"
 
+#include "databaseevents.h"
 #include "di/qmlscope.h"
 #include "presentation/providers/historyproviders.h"
-
-#include "error/appexception.h"
 
 #include <QTimer>
 
@@ -11,36 +10,29 @@
 
 namespace quorvel {
 
-HistoryListNotifier::HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCases, QObject *parent)
-    : QObject(parent)
-    , useCases_(std::move(useCases))
+HistoryListNotifier::HistoryListNotifier(
+    std::shared_ptr<HistoryRepository> repository, const DatabaseEvents *events, QObject *parent)
+    : RecordList(parent)
+    , repository_(std::move(repository))
 {
+    reloadOn(events, &DatabaseEvents::dataReplaced);
     QTimer::singleShot(0, this, [this] {
         initialLoadPending_ = false;
-        loadHistories();
+        load();
     });
 }
 
-void HistoryListNotifier::setState(HistoryListState next)
+QCoro::Task<> HistoryListNotifier::load()
 {
-    HistoryListState previous = std::exchange(state_, std::move(next));
-    Q_EMIT stateChanged();
-    // After the watchers have let go of it too.
-    releaseInBackground(std::move(previous.histories));
-}
-
-QCoro::Task<void> HistoryListNotifier::loadHistories()
-{
-    const quint64 generation = ++loadGeneration_;
-    setState(state_.copyWith({.isLoading = true, .clearError = true}));
+    const quint64 generation = beginLoad();
     // An empty screen gets the newest records first (queued ahead of the whole list, so they
     // come first); a list on screen stays until the whole new one replaces it.
-    if (state_.histories.isEmpty())
-        showFirstPage(QPointer(this), useCases_->getRecent(firstPageSize), generation);
-    return finishLoad(QPointer(this), useCases_->getAll(), generation);
+    if (records().isEmpty())
+        showFirstPage(QPointer(this), repository_->getRecent(firstPageSize), generation);
+    return finishLoad(generation, repository_->getAll());
 }
 
-QCoro::Task<void> HistoryListNotifier::showFirstPage(
+QCoro::Task<> HistoryListNotifier::showFirstPage(
     QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation)
 {
     QList<HistoryEntity> page;
@@ -50,57 +42,19 @@ QCoro::Task<void> HistoryListNotifier::showFirstPage(
     } catch (...) {
         co_return; // the whole list's load reports the failure
     }
-    if (!self || generation != self->loadGeneration_ || !self->state_.isLoading
-        || !self->state_.histories.isEmpty())
+    if (!self || !self->isLatestLoad(generation) || !self->loading() || !self->records().isEmpty())
         co_return;
-    self->setState(self->state_.copyWith({.histories = std::move(page)}));
+    self->setRecords(std::move(page));
 }
 
-QCoro::Task<void> HistoryListNotifier::finishLoad(
-    QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation)
+QCoro::Task<std::optional<QString>> HistoryListNotifier::deleteHistory(QString id)
 {
-    std::optional<QList<HistoryEntity>> loaded;
-    QString failure;
-    try {
-        QList<HistoryEntity> histories = co_await fetch;
-        loaded = std::move(histories);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    // A load started later owns the list now.
-    if (!self || generation != self->loadGeneration_)
-        co_return;
-    if (loaded)
-        self->setState(self->state_.copyWith({.histories = std::move(*loaded), .isLoading = false}));
-    else
-        self->setState(self->state_.copyWith({.isLoading = false, .errorMessage = failure}));
+    return reloadAfter(repository_->remove(std::move(id)));
 }
 
-QCoro::Task<void> HistoryListNotifier::reloadAfter(
-    QPointer<HistoryListNotifier> self, QCoro::Task<void> operation)
+QCoro::Task<std::optional<QString>> HistoryListNotifier::clearAll()
 {
-    bool succeeded = false;
-    try {
-        co_await operation;
-        succeeded = true;
-    } catch (...) {
-        if (self)
-            self->setState(self->state_.copyWith({.errorMessage = errorText(std::current_exception())}));
-    }
-    if (!succeeded || !self)
-        co_return;
-    QCoro::Task<void> reload = self->loadHistories();
-    co_await reload;
-}
-
-QCoro::Task<void> HistoryListNotifier::deleteHistory(QString id)
-{
-    return reloadAfter(QPointer(this), useCases_->remove(std::move(id)));
-}
-
-QCoro::Task<void> HistoryListNotifier::clearAll()
-{
-    return reloadAfter(QPointer(this), useCases_->deleteAll());
+    return reloadAfter(repository_->deleteAll());
 }
 
 void HistoryListNotifier::reload()
@@ -108,7 +62,7 @@ void HistoryListNotifier::reload()
     // A screen opened before the first load started gets that load; a second one would discard it.
     if (initialLoadPending_)
         return;
-    loadHistories();
+    load();
 }
 
 void HistoryListNotifier::remove(const QString &id)

@@ -1,75 +1,59 @@
 #pragma once
 
-#include "domain/historyusecases.h"
-#include "presentation/historyliststate.h"
+#include "data/historyentity.h"
+#include "data/historyrepository.h"
+#include "list/recordlistmodel.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
 
 namespace quorvel {
 
-/// @brief Holds the history list behind the history screens and the home screen.
+class DatabaseEvents;
+
+/// @brief Every history record, newest first, behind the history screens and the home screen.
 ///
-/// Every change replaces the whole state and emits stateChanged. Failures never leave an
-/// operation: their text lands in errorMessage and the previous list stays. When loads overlap,
-/// the one started last decides the list. Views of a long list use HistoryListModel.
-class HistoryListNotifier : public QObject {
+/// Failures never leave an operation: their text lands in errorMessage and the previous list
+/// stays. Views of the long list use HistoryListModel, which follows this one.
+class HistoryListNotifier : public RecordList<HistoryEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static HistoryListNotifier *create(QQmlEngine *engine, QJSEngine *);
 
     /// Starts with the initial state and loads right after construction.
-    explicit HistoryListNotifier(std::shared_ptr<HistoryUseCases> useCases, QObject *parent = nullptr);
+    /// Reloads whenever `events` (may be null) says the data was replaced.
+    explicit HistoryListNotifier(std::shared_ptr<HistoryRepository> repository,
+        const DatabaseEvents *events = nullptr, QObject *parent = nullptr);
 
-    [[nodiscard]] const HistoryListState &state() const { return state_; }
-
-    QCoro::Task<void> loadHistories();
+    QCoro::Task<> load() override;
     /// Deletes one record, then reloads.
-    QCoro::Task<void> deleteHistory(QString id);
+    QCoro::Task<std::optional<QString>> deleteHistory(QString id);
     /// Deletes every record, then reloads.
-    QCoro::Task<void> clearAll();
+    QCoro::Task<std::optional<QString>> clearAll();
 
     // For QML: start the operation without waiting for it.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void remove(const QString &id);
     Q_INVOKABLE void removeAll();
 
-    [[nodiscard]] bool isLoading() const { return state_.isLoading; }
-    [[nodiscard]] bool hasError() const { return state_.errorMessage.has_value(); }
-    [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
-    [[nodiscard]] int count() const { return static_cast<int>(state_.histories.size()); }
-
-Q_SIGNALS:
-    void stateChanged();
-
 private:
     // More than a screenful: the list shows at once while the rest is read.
     static constexpr qsizetype firstPageSize = 40;
 
-    static QCoro::Task<void> showFirstPage(
+    static QCoro::Task<> showFirstPage(
         QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation);
-    static QCoro::Task<void> finishLoad(
-        QPointer<HistoryListNotifier> self, QCoro::Task<QList<HistoryEntity>> fetch, quint64 generation);
-    static QCoro::Task<void> reloadAfter(QPointer<HistoryListNotifier> self, QCoro::Task<void> operation);
-    void setState(HistoryListState next);
 
-    std::shared_ptr<HistoryUseCases> useCases_;
-    HistoryListState state_;
-    quint64 loadGeneration_ = 0;
+    std::shared_ptr<HistoryRepository> repository_;
     bool initialLoadPending_ = true;
 };
 

@@ -40,14 +40,14 @@ HistorySearchNotifier::HistorySearchNotifier(
 {
     // A reload brings a new list: the results follow it. Flag-only changes keep the same list.
     connect(list_.get(), &HistoryListNotifier::stateChanged, this, [this] {
-        const QList<HistoryEntity> &histories = list_->state().histories;
+        const QList<HistoryEntity> &histories = list_->records();
         if (histories.constData() == seenList_.constData() && histories.size() == seenList_.size())
             return;
         seenList_ = histories;
         if (active())
             run();
     });
-    seenList_ = list_->state().histories;
+    seenList_ = list_->records();
 }
 
 void HistorySearchNotifier::setQuery(const QString &query)

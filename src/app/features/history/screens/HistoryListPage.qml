@@ -95,7 +95,7 @@ GlassScaffold {
             function onFrameSwapped() {
                 page._reloaded = true
                 // A load sent a moment ago (the holder's first) brings the fresh list already.
-                if (!HistoryListNotifier.isLoading)
+                if (!HistoryListNotifier.loading)
                     HistoryListNotifier.reload()
             }
         }
@@ -127,13 +127,13 @@ GlassScaffold {
             objectName: "historyLoading"
             anchors.centerIn: parent
             visible: running
-            running: HistoryListNotifier.isLoading && !page.hasRecords
+            running: HistoryListNotifier.loading && !page.hasRecords
         }
 
         Column {
             objectName: "historyEmpty"
             anchors.centerIn: parent
-            visible: !HistoryListNotifier.isLoading && !page.hasRecords
+            visible: !HistoryListNotifier.loading && !page.hasRecords
             spacing: 16
 
             AppIcon {
@@ -198,9 +198,12 @@ GlassScaffold {
         id: row
 
         required property int index
-        required property var model
-        readonly property string recordId: model.id
-        readonly property bool isUser: model.kind === PromptKind.UserOptimize
+        required property string recordId
+        required property int kind
+        required property string highlightedSummary
+        required property string matchSnippet
+        required property string formattedTime
+        readonly property bool isUser: kind === PromptKind.UserOptimize
         property bool _leaving: false
 
         implicitHeight: card.implicitHeight
@@ -259,9 +262,9 @@ GlassScaffold {
 
             HistoryItem {
                 id: summaryItem
-                summary: row.model.highlightedSummary
-                snippet: row.model.matchSnippet
-                timeText: row.model.formattedTime
+                summary: row.highlightedSummary
+                snippet: row.matchSnippet
+                timeText: row.formattedTime
                 badgeText: row.isUser ? "User" : "System"
                 isUser: row.isUser
                 onTapped: {

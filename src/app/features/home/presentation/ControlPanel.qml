@@ -14,19 +14,19 @@ Item {
 
     readonly property string modelLabel: {
         const id = run.selectedApiConfigId
-        const configs = ApiConfigListNotifier.configs
-        for (let i = 0; i < configs.length; ++i) {
-            if (run.hasSelectedApiConfig && configs[i].id === id)
-                return configs[i].name
+        for (let i = 0; i < ApiConfigListNotifier.count; ++i) {
+            const config = ApiConfigListNotifier.at(i)
+            if (run.hasSelectedApiConfig && config.id === id)
+                return config.name
         }
         return qsTr("Model")
     }
     readonly property string templateLabel: {
         const id = run.selectedTemplateId
-        const templates = TemplateListNotifier.templates
-        for (let i = 0; i < templates.length; ++i) {
-            if (run.hasSelectedTemplate && templates[i].id === id)
-                return templates[i].name
+        for (let i = 0; i < TemplateListNotifier.count; ++i) {
+            const template = TemplateListNotifier.at(i)
+            if (run.hasSelectedTemplate && template.id === id)
+                return template.name
         }
         return qsTr("Template")
     }
@@ -55,7 +55,10 @@ Item {
 
     function openTemplateSelector() {
         const tab = run.currentTab
-        const entries = TemplateListNotifier.templates.filter(t => t.kind === tab).map(t => ({
+        const templates = []
+        for (let i = 0; i < TemplateListNotifier.count; ++i)
+            templates.push(TemplateListNotifier.at(i))
+        const entries = templates.filter(t => t.kind === tab).map(t => ({
                                                                                                   "id": t.id,
                                                                                                   "title": t.name,
                                                                                                   "subtitle": t.description

@@ -11,11 +11,11 @@ import Quorvel.ApiConfig
 // offers to add one, and copying the result.
 QtObject {
     function enabledConfigs() {
-        const configs = ApiConfigListNotifier.configs
         const enabled = []
-        for (let i = 0; i < configs.length; ++i) {
-            if (configs[i].isEnabled)
-                enabled.push(configs[i])
+        for (let i = 0; i < ApiConfigListNotifier.count; ++i) {
+            const config = ApiConfigListNotifier.at(i)
+            if (config.isEnabled)
+                enabled.push(config)
         }
         return enabled
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apiconfigproviders.h"
+#include "databaseproviders.h"
 #include "di/providercontainer.h"
 #include "openaiapiservice.h"
 #include "optimizationnotifier.h"
@@ -24,6 +25,9 @@ inline const Provider<OptimizationNotifier> optimizationProvider {
         auto notifier = std::make_shared<OptimizationNotifier>(ref.read(optimizePromptUseCaseProvider),
             ref.read(settingsRepositoryProvider), ref.read(apiConfigRepositoryProvider),
             ref.read(templateRepositoryProvider));
+        // Selections may point at records an import replaced: start afresh, as at a first start.
+        QObject::connect(ref.read(databaseEventsProvider).get(), &DatabaseEvents::dataReplaced,
+            notifier.get(), &OptimizationNotifier::restart);
         ref.onDispose([weak = std::weak_ptr<OptimizationNotifier>(notifier)] {
             if (const auto alive = weak.lock())
                 alive->dispose();

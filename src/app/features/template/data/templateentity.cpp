@@ -9,6 +9,10 @@ TemplateEntity::TemplateEntity(Data data)
     : d_(std::make_shared<const Data>(std::move(data)))
 { }
 
+TemplateEntity::TemplateEntity()
+    : TemplateEntity(Data {})
+{ }
+
 TemplateEntity::TemplateEntity(QString id, QString name, QString content, QString templateType,
     QString description, QString author, QString version, bool isBuiltin, qint64 lastModified,
     qint64 createdAt)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/templatecontentitem.h"
+#include "tables/promptkind.h"
 
 #include <QHashFunctions>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -18,6 +21,22 @@ struct PromptTemplate;
 /// Equality is identity: copies of one entity are equal, entities built separately never are,
 /// even with equal fields (fromRow and copyWith build new ones).
 class TemplateEntity {
+    Q_GADGET
+    QML_VALUE_TYPE(templateEntity)
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString content READ content CONSTANT)
+    Q_PROPERTY(QString templateType READ templateType CONSTANT)
+    // A PromptKind ("PromptKind.UserOptimize" in QML). As a number: Qt 6.4 cannot read an enum of
+    // a foreign namespace from a value type ("Type error").
+    Q_PROPERTY(int kind READ kindNumber CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
+    Q_PROPERTY(QString author READ author CONSTANT)
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(bool isBuiltin READ isBuiltin CONSTANT)
+    Q_PROPERTY(qint64 lastModified READ lastModified CONSTANT)
+    Q_PROPERTY(qint64 createdAt READ createdAt CONSTANT)
+
 public:
     /// The fields copyWith may replace; what is absent keeps its value.
     struct Changes {
@@ -28,6 +47,8 @@ public:
         std::optional<qint64> lastModified;
     };
 
+    /// Empty fields; what QML starts a value of this type with.
+    TemplateEntity();
     TemplateEntity(QString id, QString name, QString content, QString templateType, QString description,
         QString author, QString version, bool isBuiltin, qint64 lastModified, qint64 createdAt);
 
@@ -39,6 +60,8 @@ public:
     [[nodiscard]] const QString &name() const { return d_->name; }
     [[nodiscard]] const QString &content() const { return d_->content; }
     [[nodiscard]] const QString &templateType() const { return d_->templateType; }
+    [[nodiscard]] PromptKind::Value kind() const { return PromptKind::fromName(d_->templateType); }
+    [[nodiscard]] int kindNumber() const { return kind(); }
     [[nodiscard]] const QString &description() const { return d_->description; }
     [[nodiscard]] const QString &author() const { return d_->author; }
     [[nodiscard]] const QString &version() const { return d_->version; }
@@ -66,9 +89,9 @@ private:
         QString description;
         QString author;
         QString version;
-        bool isBuiltin;
-        qint64 lastModified;
-        qint64 createdAt;
+        bool isBuiltin = false;
+        qint64 lastModified = 0;
+        qint64 createdAt = 0;
     };
 
     explicit TemplateEntity(Data data);
@@ -77,3 +100,5 @@ private:
 };
 
 } // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::TemplateEntity)

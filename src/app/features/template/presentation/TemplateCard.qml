@@ -9,11 +9,10 @@ import Quorvel.Template
 GlassCard {
     id: card
 
-    // A map of the template's fields, as TemplateListNotifier.templates gives them.
-    property var template: ({})
+    required property templateEntity record
     signal clicked
 
-    readonly property bool isUserKind: template.kind === PromptKind.UserOptimize
+    readonly property bool isUserKind: record.kind === PromptKind.UserOptimize
 
     objectName: "templateCard"
     radius: AppTheme.cardRadius
@@ -26,7 +25,7 @@ GlassCard {
     clipContent: false
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: template.name
+    Accessible.name: record.name
 
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -60,7 +59,7 @@ GlassCard {
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     textFormat: Text.PlainText
-                    text: card.template.name
+                    text: card.record.name
                     color: AppTheme.onSurface
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
@@ -74,7 +73,7 @@ GlassCard {
                 }
                 TemplateBadge {
                     objectName: "builtinBadge"
-                    visible: card.template.isBuiltin
+                    visible: card.record.isBuiltin
                     text: qsTr("Built-in")
                     tint: AppTheme.secondary
                 }
@@ -91,9 +90,9 @@ GlassCard {
             Text {
                 objectName: "templateDescription"
                 Layout.fillWidth: true
-                visible: card.template.description !== ""
+                visible: card.record.description !== ""
                 textFormat: Text.PlainText
-                text: card.template.description
+                text: card.record.description
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 13
                 wrapMode: Text.Wrap

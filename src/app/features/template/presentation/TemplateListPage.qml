@@ -131,14 +131,14 @@ GlassScaffold {
                 objectName: "templatesLoading"
                 anchors.centerIn: parent
                 running: visible
-                visible: TemplateListNotifier.isLoading
+                visible: TemplateListNotifier.loading
             }
 
             Column {
                 objectName: "templatesEmpty"
                 anchors.centerIn: parent
                 spacing: 12
-                visible: !TemplateListNotifier.isLoading && list.count === 0
+                visible: !TemplateListNotifier.loading && list.count === 0
 
                 AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -161,8 +161,8 @@ GlassScaffold {
                 // Readable lines on a wide window.
                 anchors.leftMargin: Math.max(0, (parent.width - 880) / 2)
                 anchors.rightMargin: anchors.leftMargin
-                visible: !TemplateListNotifier.isLoading
-                model: TemplateListNotifier.templates
+                visible: !TemplateListNotifier.loading
+                model: TemplateListNotifier
                 clip: true
                 bottomMargin: 88
                 topMargin: 2
@@ -171,10 +171,8 @@ GlassScaffold {
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: TemplateCard {
-                    required property var modelData
                     width: ListView.view.width
-                    template: modelData
-                    onClicked: AppRouter.open(Route.EditTemplate, modelData.id)
+                    onClicked: AppRouter.open(Route.EditTemplate, record.id)
                 }
             }
         }

@@ -54,11 +54,11 @@ void TemplateFormController::load(const QString &id)
 
 QCoro::Task<void> TemplateFormController::runLoad(QPointer<TemplateFormController> self, QString id)
 {
-    const std::shared_ptr<TemplateUseCases> useCases = self->scope()->read(templateUseCasesProvider);
+    const std::shared_ptr<TemplateRepository> repository = self->scope()->read(templateRepositoryProvider);
     std::optional<TemplateEntity> found;
     QString failure;
     try {
-        QCoro::Task<std::optional<TemplateEntity>> lookup = useCases->getById(std::move(id));
+        QCoro::Task<std::optional<TemplateEntity>> lookup = repository->getById(std::move(id));
         found = co_await lookup;
     } catch (...) {
         failure = errorText(std::current_exception());
@@ -125,14 +125,14 @@ void TemplateFormController::remove()
 }
 
 QCoro::Task<void> TemplateFormController::runChange(QPointer<TemplateFormController> self,
-    QPointer<TemplateListNotifier> list, bool removing, QCoro::Task<bool> change)
+    QPointer<TemplateListNotifier> list, bool removing, QCoro::Task<std::optional<QString>> change)
 {
-    const bool stored = co_await change;
+    const std::optional<QString> failure = co_await change;
     if (!self)
         co_return;
     self->busy_ = false;
     Q_EMIT self->stateChanged();
-    if (!stored)
+    if (failure)
         Q_EMIT self->failed(list ? list->errorMessage() : QString());
     else if (removing)
         Q_EMIT self->removed();

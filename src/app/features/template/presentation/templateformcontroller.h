@@ -78,7 +78,7 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> runLoad(QPointer<TemplateFormController> self, QString id);
     static QCoro::Task<void> runChange(QPointer<TemplateFormController> self,
-        QPointer<TemplateListNotifier> list, bool removing, QCoro::Task<bool> change);
+        QPointer<TemplateListNotifier> list, bool removing, QCoro::Task<std::optional<QString>> change);
     [[nodiscard]] ProviderContainer *scope() const;
 
     bool loading_ = false;

@@ -1,80 +1,70 @@
 #pragma once
 
-#include "domain/templateusecases.h"
+#include "data/templateentity.h"
+#include "data/templaterepository.h"
+#include "data/templatetype.h"
+#include "list/recordlistmodel.h"
 #include "presentation/templatefilter.h"
-#include "presentation/templateliststate.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
 
 namespace quorvel {
 
-/// @brief Holds the template list behind the template screens and the home screen's selector.
+class DatabaseEvents;
+
+/// @brief The templates of the current filter (newest lastModified first) behind the template
+/// screens and the home screen's selector; one row per template.
 ///
-/// Every change replaces the whole state and emits stateChanged. Failures never leave an
-/// operation: their text lands in errorMessage and the previous list stays. When loads overlap,
-/// the one started last decides the list.
-class TemplateListNotifier : public QObject {
+/// Failures never leave an operation: their text lands in errorMessage and the previous list stays.
+class TemplateListNotifier : public RecordList<TemplateEntity> {
     Q_OBJECT
+    QUORVEL_RECORD_LIST_PROPERTIES
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList templates READ templatesForQml NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(quorvel::TemplateFilter::Value filter READ filter NOTIFY stateChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
 public:
     /// The application's instance (the provider's value in the engine's scope), for QML.
     static TemplateListNotifier *create(QQmlEngine *engine, QJSEngine *);
 
     /// Starts with the initial state and loads right after construction.
-    explicit TemplateListNotifier(std::shared_ptr<TemplateUseCases> useCases, QObject *parent = nullptr);
-
-    [[nodiscard]] const TemplateListState &state() const { return state_; }
+    /// Reloads whenever `events` (may be null) says the data was replaced.
+    explicit TemplateListNotifier(std::shared_ptr<TemplateRepository> repository,
+        const DatabaseEvents *events = nullptr, QObject *parent = nullptr);
 
     /// Loads the current filter's templates, newest first.
-    QCoro::Task<void> loadTemplates();
+    QCoro::Task<> load() override;
     /// Sets the filter ("all" or a kind), then loads.
-    QCoro::Task<void> filterByType(QString type);
-    /// Each runs its use case, then reloads; a failure is stored and the list is not reloaded.
-    /// The result says whether the change was stored (a failed reload after it does not count).
-    QCoro::Task<bool> createTemplate(TemplateEntity entity);
-    QCoro::Task<bool> updateTemplate(TemplateEntity entity);
-    QCoro::Task<bool> deleteTemplate(QString id);
+    QCoro::Task<> filterByType(QString type);
+    /// Each stores its change, then reloads; a failure is stored and the list is not reloaded.
+    /// The result is the failure's text, absent when the change was stored (a failed reload after
+    /// it does not count).
+    QCoro::Task<std::optional<QString>> createTemplate(TemplateEntity entity);
+    QCoro::Task<std::optional<QString>> updateTemplate(TemplateEntity entity);
+    QCoro::Task<std::optional<QString>> deleteTemplate(QString id);
 
     // For QML: start the operation without waiting for it.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void setFilter(quorvel::TemplateFilter::Value filter);
     Q_INVOKABLE void remove(const QString &id);
+    /// The template on `row`, for code that looks one up; row must be valid.
+    Q_INVOKABLE quorvel::TemplateEntity at(int row) const { return records().at(row); }
 
-    /// Each template as a map of its fields, for list views.
-    [[nodiscard]] QVariantList templatesForQml() const;
-    [[nodiscard]] bool isLoading() const { return state_.isLoading; }
-    [[nodiscard]] QString filterType() const { return state_.filterType; }
-    [[nodiscard]] TemplateFilter::Value filter() const { return TemplateFilter::fromName(state_.filterType); }
-    [[nodiscard]] bool hasError() const { return state_.errorMessage.has_value(); }
-    [[nodiscard]] QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
+    [[nodiscard]] QString filterType() const { return filterType_; }
+    [[nodiscard]] TemplateFilter::Value filter() const { return TemplateFilter::fromName(filterType_); }
 
-Q_SIGNALS:
-    void stateChanged();
+protected:
+    void arrange(QList<TemplateEntity> &templates) const override;
 
 private:
-    static QCoro::Task<void> finishLoad(
-        QPointer<TemplateListNotifier> self, QCoro::Task<QList<TemplateEntity>> fetch, quint64 generation);
-    static QCoro::Task<bool> reloadAfter(QPointer<TemplateListNotifier> self, QCoro::Task<void> operation);
-    void setState(TemplateListState next);
-
-    std::shared_ptr<TemplateUseCases> useCases_;
-    TemplateListState state_;
-    quint64 loadGeneration_ = 0;
+    std::shared_ptr<TemplateRepository> repository_;
+    QString filterType_ = TemplateType::all;
 };
 
 } // namespace quorvel

@@ -4,7 +4,6 @@
 #include "data/historyrepository.h"
 #include "databaseproviders.h"
 #include "di/providercontainer.h"
-#include "domain/historyusecases.h"
 #include "presentation/historylistnotifier.h"
 #include "presentation/historysearchnotifier.h"
 #include "search/historysearchindex.h"
@@ -21,11 +20,11 @@ inline const Provider<HistoryDao> historyDaoProvider {
 inline const Provider<HistoryRepository> historyRepositoryProvider {"historyRepositoryProvider",
     [](Ref &ref) { return std::make_shared<HistoryRepository>(ref.read(historyDaoProvider)); }};
 
-inline const Provider<HistoryUseCases> historyUseCasesProvider {"historyUseCasesProvider",
-    [](Ref &ref) { return std::make_shared<HistoryUseCases>(ref.read(historyRepositoryProvider)); }};
-
-inline const Provider<HistoryListNotifier> historyListProvider {"historyListProvider",
-    [](Ref &ref) { return std::make_shared<HistoryListNotifier>(ref.read(historyUseCasesProvider)); }};
+inline const Provider<HistoryListNotifier> historyListProvider {
+    "historyListProvider", [](Ref &ref) {
+        return std::make_shared<HistoryListNotifier>(
+            ref.read(historyRepositoryProvider), ref.read(databaseEventsProvider).get());
+    }};
 
 // Searches through the database's worker; the shared pointer keeps the database alive.
 inline const Provider<HistorySearchDao> historySearchDaoProvider {

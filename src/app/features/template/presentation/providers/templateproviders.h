@@ -4,7 +4,6 @@
 #include "data/templaterepository.h"
 #include "databaseproviders.h"
 #include "di/providercontainer.h"
-#include "domain/templateusecases.h"
 #include "presentation/templatelistnotifier.h"
 
 namespace quorvel {
@@ -19,10 +18,10 @@ inline const Provider<TemplateDao> templateDaoProvider {
 inline const Provider<TemplateRepository> templateRepositoryProvider {"templateRepositoryProvider",
     [](Ref &ref) { return std::make_shared<TemplateRepository>(ref.read(templateDaoProvider)); }};
 
-inline const Provider<TemplateUseCases> templateUseCasesProvider {"templateUseCasesProvider",
-    [](Ref &ref) { return std::make_shared<TemplateUseCases>(ref.read(templateRepositoryProvider)); }};
-
-inline const Provider<TemplateListNotifier> templateListProvider {"templateListProvider",
-    [](Ref &ref) { return std::make_shared<TemplateListNotifier>(ref.read(templateUseCasesProvider)); }};
+inline const Provider<TemplateListNotifier> templateListProvider {
+    "templateListProvider", [](Ref &ref) {
+        return std::make_shared<TemplateListNotifier>(
+            ref.read(templateRepositoryProvider), ref.read(databaseEventsProvider).get());
+    }};
 
 } // namespace quorvel
