@@ -66,6 +66,46 @@
         <source>Open Source Licenses</source>
         <translation>开源协议</translation>
     </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
+    <message>
+        <source>Optimize the prompt, or run both prompts when comparing</source>
+        <translation>优化提示词；在对比页同时运行两个提示词</translation>
+    </message>
+    <message>
+        <source>Stop the run; otherwise go back</source>
+        <translation>停止运行；未在运行时返回</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Copy the whole result when it has focus and nothing is selected</source>
+        <translation>结果编辑框获得焦点且未选中文字时，复制全部结果</translation>
+    </message>
+    <message>
+        <source>Search the history</source>
+        <translation>搜索历史记录</translation>
+    </message>
+    <message>
+        <source>Add an item on the configuration, template and app lists</source>
+        <translation>在配置、模板和应用列表中新增一项</translation>
+    </message>
+    <message>
+        <source>Save a form</source>
+        <translation>保存表单</translation>
+    </message>
+    <message>
+        <source>Open the settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>Move to the next or previous control</source>
+        <translation>移到下一个或上一个控件</translation>
+    </message>
 </context>
 <context>
     <name>AddAppBottomSheet</name>
@@ -255,6 +295,13 @@
     <message>
         <source>No API configurations yet</source>
         <translation>暂无 API 配置</translation>
+    </message>
+</context>
+<context>
+    <name>ApiConfigRepository</name>
+    <message>
+        <source>Please enter the API key again</source>
+        <translation>请重新输入 API 密钥</translation>
     </message>
 </context>
 <context>
@@ -1174,13 +1221,6 @@
     <message>
         <source>to</source>
         <translation>与</translation>
-    </message>
-</context>
-<context>
-    <name>ApiConfigRepository</name>
-    <message>
-        <source>Please enter the API key again</source>
-        <translation>请重新输入 API 密钥</translation>
     </message>
 </context>
 <context>

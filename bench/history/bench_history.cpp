@@ -81,7 +81,7 @@ Fixture *fixture = nullptr;
 std::shared_ptr<HistoryListNotifier> loadedNotifier()
 {
     const auto notifier = fixture->container->read(historyListProvider);
-    while (notifier->isLoading() || notifier->count() != recordCount) {
+    while (notifier->loading() || notifier->count() != recordCount) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (notifier->hasError())
             qFatal("loading the history failed: %s", qPrintable(notifier->errorMessage()));

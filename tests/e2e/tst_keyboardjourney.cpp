@@ -40,6 +40,8 @@ public:
     {
         quorvel::PlatformRegistry registry;
         quorvel::registerPlatformServices(registry);
+        // As the host shows it; wide, so a run stays on the home screen.
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1280, 800);
         if (!quorvel::startApplication(view, {}, std::move(registry)))
             return false;
@@ -139,7 +141,7 @@ private Q_SLOTS:
         app.key(Qt::Key_Return);
         QTRY_COMPARE(app.currentPage(), QStringLiteral("historyListPage"));
         QTRY_VERIFY(app.settled());
-        QVERIFY2(app.tabTo("historyItem"), qPrintable(app.focusedName()));
+        QVERIFY2(app.tabTo("historyRow"), qPrintable(app.focusedName()));
         app.key(Qt::Key_Return);
         QTRY_COMPARE(app.currentPage(), QStringLiteral("historyDetailPage"));
         QTRY_VERIFY(app.settled());
@@ -153,6 +155,9 @@ private Q_SLOTS:
         app.key(Qt::Key_Comma, Qt::ControlModifier);
         QTRY_COMPARE(app.currentPage(), QStringLiteral("settingsPage"));
         QTRY_VERIFY(app.settled());
+        QVERIFY(app.tabTo("themeRow"));
+        app.key(Qt::Key_Space); // unfolds the theme choices
+        QTRY_COMPARE(app.find("themeRow")->property("openness").toReal(), 1.0);
         QVERIFY(app.tabTo("themeCard_dark"));
         app.key(Qt::Key_Space);
         QTRY_VERIFY(app.find("themeCard_dark")->property("selected").toBool());

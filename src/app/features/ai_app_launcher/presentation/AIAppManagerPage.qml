@@ -64,6 +64,12 @@ GlassScaffold {
     }
 
     Item {
+        Shortcut {
+            sequence: "Ctrl+N"
+            enabled: page.StackView.status === StackView.Active
+            onActivated: page.showAddAppBottomSheet()
+        }
+
         BusyIndicator {
             objectName: "loadingIndicator"
             anchors.centerIn: parent

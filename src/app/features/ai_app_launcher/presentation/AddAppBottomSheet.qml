@@ -5,6 +5,7 @@ import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Animation
 import Quorvel.AIApp
+import Quorvel.Focus
 
 // The modal sheet that adds a custom app: 70 % of the height, rounded top corners over the blurred
 // page, a drag handle (drag it down to dismiss), the name and URL scheme fields and a note on
@@ -37,6 +38,7 @@ FocusScope {
     function open() {
         closeAnimation.stop()
         openAnimation.start()
+        KeyboardNavigation.enterModal(sheet)
         nameField.input.forceActiveFocus()
     }
 
@@ -44,6 +46,7 @@ FocusScope {
         if (_closing)
             return
         _closing = true
+        KeyboardNavigation.leaveModal(sheet)
         openAnimation.stop()
         closeAnimation.start()
     }

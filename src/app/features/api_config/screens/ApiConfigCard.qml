@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.ApiConfig
+import Quorvel.Focus
 
 // One configuration on the list: name with its state badge, the shortened address, the model id
 // and the button that toggles the flag. Tapping the card opens it.
@@ -20,6 +21,16 @@ Item {
     implicitHeight: glass.implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: record.name
+    activeFocusOnTab: true
+    // As in the list: Space toggles, Return opens.
+    Keys.onSpacePressed: toggleRequested()
+    Keys.onReturnPressed: tapped()
+    Keys.onEnterPressed: tapped()
+
+    FocusRing {
+        margin: 2 - card.margins
+        radius: AppTheme.cardRadius + 2
+    }
 
     // The whole card is the tap target; the toggle button above it takes its own clicks.
     InkRipple {
@@ -130,6 +141,14 @@ Item {
                     color: "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: toggleText.text
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: card.toggleRequested()
+                    Keys.onReturnPressed: card.toggleRequested()
+                    Keys.onEnterPressed: card.toggleRequested()
+
+                    FocusRing {
+                        radius: height / 2
+                    }
 
                     InkRipple {
                         id: toggleInk

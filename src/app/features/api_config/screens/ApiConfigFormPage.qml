@@ -179,7 +179,7 @@ GlassScaffold {
         }
         Shortcut {
             objectName: "leaveShortcut"
-            sequences: ["Escape", StandardKey.Back]
+            sequences: ["Escape", "Alt+Left"]
             enabled: page._shown() && !AnimatedDialog.anyOpen
             onActivated: page.leave()
         }

@@ -26,10 +26,13 @@ FocusScope {
     objectName: "dialogRoute"
 
     function open() {
+        KeyboardNavigation.enterModal(route)
         _content = contentComponent.createObject(container, contentProperties)
         if (_content && !_content.anchors.fill && !_content.anchors.centerIn)
             _content.anchors.centerIn = container
-        KeyboardNavigation.enterModal(route)
+        // A dialog that put focus somewhere of its own (a search field) keeps it.
+        if (Window.activeFocusItem === route)
+            KeyboardNavigation.focusFirst(route)
         animation.from = 0
         animation.to = 1
         animation.duration = 300

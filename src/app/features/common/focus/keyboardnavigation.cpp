@@ -207,7 +207,8 @@ void KeyboardNavigation::enterModal(QQuickItem *layer)
     filter->layers.append(NavigationFilter::Layer {layer, isInside(previous, layer) ? nullptr : previous});
     // Removed from the stack when it goes, even if nobody says so.
     connect(layer, &QObject::destroyed, filter, [filter] { filter->prune(); });
-    NavigationFilter::focusFirst(layer);
+    if (!isInside(previous, layer))
+        NavigationFilter::focusFirst(layer);
     Q_EMIT filter->modalChanged();
 }
 

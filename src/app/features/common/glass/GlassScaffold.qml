@@ -63,7 +63,7 @@ Item {
 
     Shortcut {
         objectName: "backShortcut"
-        sequences: ["Escape", StandardKey.Back]
+        sequences: ["Escape", "Alt+Left"]
         enabled: scaffold.backKeys && scaffold.canGoBack && scaffold.StackView.status === StackView.Active
         onActivated: scaffold.backRequested()
     }

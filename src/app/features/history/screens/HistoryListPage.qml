@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Routing
 import Quorvel.Glass
+import Quorvel.Focus
 import Quorvel.Dialogs
 import Quorvel.History
 import Quorvel.Template
@@ -86,6 +87,12 @@ GlassScaffold {
                     }
                 ]
             }
+        }
+
+        Shortcut {
+            sequence: "Ctrl+F"
+            enabled: page.StackView.status === StackView.Active && searchField.visible
+            onActivated: searchField.focusInput()
         }
 
         // Fresh every time the screen opens, once its first frame is up.
@@ -210,7 +217,7 @@ GlassScaffold {
         objectName: "historyRow"
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: summaryItem.summary
+        Accessible.name: summaryItem.summary.replace(/<[^>]*>/g, "")
 
         ListView.onReused: {
             _leaving = false
@@ -229,6 +236,7 @@ GlassScaffold {
         Keys.onDeletePressed: swipeAway()
         Keys.onReturnPressed: page.openRecord(recordId)
         Keys.onEnterPressed: page.openRecord(recordId)
+        Keys.onSpacePressed: page.openRecord(recordId)
 
         // Behind the row: the error colour and a white delete icon 20 in from the right.
         Rectangle {
@@ -247,6 +255,11 @@ GlassScaffold {
                 name: "delete"
                 color: "white"
             }
+        }
+
+        FocusRing {
+            margin: -2
+            radius: 12
         }
 
         GlassCard {
@@ -329,6 +342,11 @@ GlassScaffold {
         id: field
 
         property alias text: input.text
+
+        function focusInput() {
+            input.forceActiveFocus(Qt.ShortcutFocusReason)
+            input.selectAll()
+        }
 
         implicitHeight: 44
 

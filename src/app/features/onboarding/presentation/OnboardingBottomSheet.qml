@@ -135,6 +135,12 @@ FocusScope {
             KeyboardNavigation.focusFirst(last ? closingSection : sheet)
     }
 
+    // Once the button is laid out and visible.
+    function _focusLater(last) {
+        const later = Qt.callLater
+        later(() => sheet._focusNewButton(last))
+    }
+
     Component.onCompleted: {
         KeyboardNavigation.enterModal(sheet)
         entranceController.forward()
@@ -155,8 +161,8 @@ FocusScope {
         demoPrompt: sheet.demoPrompt
         improvedPrompt: sheet.improvedPrompt
         onScrollRequested: sheet._requestScroll()
-        onUpgradeShownChanged: if (upgradeShown) Qt.callLater(sheet._focusNewButton, false)
-        onClosingShownChanged: if (closingShown) Qt.callLater(sheet._focusNewButton, true)
+        onUpgradeShownChanged: if (upgradeShown) sheet._focusLater(false)
+        onClosingShownChanged: if (closingShown) sheet._focusLater(true)
     }
 
     AnimationController {

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Quorvel.Theme
 import Quorvel.Glass
 import Quorvel.Template
+import Quorvel.Focus
 
 // One template in the list: the name with its kind badge (and "Built-in" for the seeded ones),
 // then the description in two lines at most.
@@ -34,6 +35,12 @@ GlassCard {
     Item {
         implicitHeight: column.implicitHeight
         implicitWidth: column.implicitWidth
+
+        FocusRing {
+            control: card
+            margin: 18
+            radius: card.radius + 2
+        }
 
         InkRipple {
             id: ink

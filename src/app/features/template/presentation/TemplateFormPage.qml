@@ -99,7 +99,7 @@ GlassScaffold {
             onActivated: page._onSave()
         }
         Shortcut {
-            sequences: ["Escape", StandardKey.Back]
+            sequences: ["Escape", "Alt+Left"]
             enabled: page._active
             onActivated: page._leave()
         }

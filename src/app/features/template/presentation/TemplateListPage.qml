@@ -87,6 +87,12 @@ GlassScaffold {
     Item {
         id: body
 
+        Shortcut {
+            sequence: "Ctrl+N"
+            enabled: page.StackView.status === StackView.Active
+            onActivated: AppRouter.open(Route.NewTemplate)
+        }
+
         Flickable {
             id: chipStrip
             objectName: "filterChips"
