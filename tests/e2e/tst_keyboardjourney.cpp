@@ -85,6 +85,16 @@ public:
         return focusedName() == QLatin1String(name);
     }
 
+    // With QUORVEL_KEYBOARD_SHOTS set to a folder, saves the window there to look at.
+    void shot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("QUORVEL_KEYBOARD_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(800); // transitions and tooltips settle first
+        view.grabWindow().save(folder + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&view, key, modifiers);
@@ -138,6 +148,7 @@ private Q_SLOTS:
         QVERIFY(server.requests().constFirst().body.contains("poem"));
 
         QVERIFY(app.tabTo("historyButton"));
+        app.shot("home-focus");
         app.key(Qt::Key_Return);
         QTRY_COMPARE(app.currentPage(), QStringLiteral("historyListPage"));
         QTRY_VERIFY(app.settled());
@@ -159,6 +170,7 @@ private Q_SLOTS:
         app.key(Qt::Key_Space); // unfolds the theme choices
         QTRY_COMPARE(app.find("themeRow")->property("openness").toReal(), 1.0);
         QVERIFY(app.tabTo("themeCard_dark"));
+        app.shot("settings-focus");
         app.key(Qt::Key_Space);
         QTRY_VERIFY(app.find("themeCard_dark")->property("selected").toBool());
         app.key(Qt::Key_Escape);
