@@ -81,17 +81,6 @@ ColumnLayout {
                         field.submitted()
                     }
                 }
-                // Tab moves between fields; a template text has no use for tab characters.
-                Keys.onTabPressed: event => {
-                    const next = editor.nextItemInFocusChain(true)
-                    if (next)
-                        next.forceActiveFocus(Qt.TabFocusReason)
-                }
-                Keys.onBacktabPressed: event => {
-                    const previous = editor.nextItemInFocusChain(false)
-                    if (previous)
-                        previous.forceActiveFocus(Qt.BacktabFocusReason)
-                }
                 // One-line fields take no line breaks from a paste either.
                 onTextChanged: if (field.lines === 1 && text.indexOf("\n") >= 0)
                                    text = text.replace(/\n/g, " ")
